@@ -1,0 +1,3 @@
+#include "data/PackedStream.h"
+
+#include <benchmark/benchmark.h>

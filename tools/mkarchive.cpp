@@ -1,0 +1,177 @@
+// Builds DATA.DAT from the archive manifest, and writes the program's
+// compiled-in directory of it (offset, size and checksum of every entry).
+//
+//   mkarchive MANIFEST ASSETS_DIR GEN_DIR OUT_DATA_DAT OUT_DIRECTORY_CPP
+//
+// Manifest lines: ENTRY ENCODING [SOURCE] [# comment]
+//   ENCODING is one of
+//     text   SOURCE is the rest of the line, stored as bytes (no terminator)
+//     raw    SOURCE is a file, stored as it is
+//     packed SOURCE is a file, stored packed as a PackedStream
+//     empty  nothing yet (the comment says what will fill the entry)
+//   A file SOURCE starting with $GEN/ lies in GEN_DIR (made by another
+//   build-time tool), any other in ASSETS_DIR.
+// Every entry number 0..176 must appear exactly once.
+#include "data/Checksum.h"
+#include "data/PackedStream.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int EntryCount = 177;
+
+struct Entry {
+    bool seen = false;
+    std::vector<uint8_t> bytes;
+    std::string what;
+};
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return std::string();
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+int Fail(const std::string& manifest, int line, const std::string& msg)
+{
+    std::cerr << manifest << ":" << line << ": " << msg << "\n";
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::cerr << "usage: mkarchive MANIFEST ASSETS_DIR GEN_DIR OUT_DATA_DAT OUT_DIRECTORY_CPP\n";
+        return 2;
+    }
+    const std::string manifest = argv[1], assets = argv[2], gen = argv[3];
+    std::ifstream in(manifest);
+    if (!in) {
+        std::cerr << "cannot open " << manifest << "\n";
+        return 1;
+    }
+
+    std::vector<Entry> entries(EntryCount);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string body = line;
+        std::string comment;
+        const size_t hash = body.find('#');
+        if (hash != std::string::npos) {
+            comment = Trim(body.substr(hash + 1));
+            body = body.substr(0, hash);
+        }
+        body = Trim(body);
+        if (body.empty())
+            continue;
+        std::istringstream ss(body);
+        int n = -1;
+        std::string enc;
+        if (!(ss >> n >> enc))
+            return Fail(manifest, lineNo, "expected ENTRY ENCODING [SOURCE]");
+        if (n < 0 || n >= EntryCount)
+            return Fail(manifest, lineNo, "entry number out of range 0..176");
+        Entry& e = entries[n];
+        if (e.seen)
+            return Fail(manifest, lineNo, "entry " + std::to_string(n) + " listed twice");
+        e.seen = true;
+        std::string rest;
+        std::getline(ss, rest);
+        rest = Trim(rest);
+        e.what = comment;
+        if (enc == "empty") {
+            if (!rest.empty())
+                return Fail(manifest, lineNo, "an empty entry takes no source");
+        } else if (enc == "text") {
+            e.bytes.assign(rest.begin(), rest.end());
+        } else if (enc == "raw" || enc == "packed") {
+            if (rest.empty())
+                return Fail(manifest, lineNo, "missing source file");
+            const std::string path =
+                rest.rfind("$GEN/", 0) == 0 ? gen + "/" + rest.substr(5) : assets + "/" + rest;
+            std::vector<uint8_t> data;
+            if (!ReadFile(path, data))
+                return Fail(manifest, lineNo, "cannot read " + path);
+            if (enc == "packed") {
+                e.bytes = wob::EncodePackedStream(data.data(), data.size());
+                // The packed form must give back exactly the source bytes.
+                wob::PackedStreamReader r;
+                r.Begin(e.bytes.data(), e.bytes.size());
+                for (size_t i = 0; i < data.size(); ++i)
+                    if (r.NextByte() != data[i])
+                        return Fail(manifest, lineNo, "packed stream does not round-trip");
+            } else {
+                e.bytes = std::move(data);
+            }
+        } else {
+            return Fail(manifest, lineNo, "unknown encoding '" + enc + "'");
+        }
+        if (e.bytes.size() > 65535)
+            return Fail(manifest, lineNo, "entry larger than 65,535 bytes");
+    }
+    for (int n = 0; n < EntryCount; ++n)
+        if (!entries[n].seen)
+            return Fail(manifest, lineNo, "entry " + std::to_string(n) + " is not listed");
+
+    std::ofstream dat(argv[4], std::ios::binary | std::ios::trunc);
+    std::ostringstream dir;
+    dir << "// Generated by mkarchive from " << manifest << ". Do not edit.\n"
+        << "#include \"data/Archive.h\"\n\nnamespace wob {\n\n"
+        << "const DataEntry DataDirectory[DataEntryCount] = {\n";
+    uint32_t offset = 0;
+    for (int n = 0; n < EntryCount; ++n) {
+        const Entry& e = entries[n];
+        dat.write(reinterpret_cast<const char*>(e.bytes.data()), static_cast<std::streamsize>(e.bytes.size()));
+        const uint16_t sum = wob::EntryChecksum(e.bytes.data(), e.bytes.size());
+        char row[96];
+        std::snprintf(row, sizeof row, "    {%u, %u, 0x%04X}, // %d", offset, static_cast<unsigned>(e.bytes.size()),
+                      sum, n);
+        dir << row;
+        if (!e.what.empty())
+            dir << " " << e.what;
+        dir << "\n";
+        offset += static_cast<uint32_t>(e.bytes.size());
+    }
+    dir << "};\n\n} // namespace wob\n";
+    if (!dat) {
+        std::cerr << "cannot write " << argv[4] << "\n";
+        return 1;
+    }
+    dat.close();
+
+    // Only rewrite the directory source when it changed, so that a data
+    // change that keeps the directory does not recompile the engine.
+    const std::string text = dir.str();
+    std::vector<uint8_t> old;
+    if (!ReadFile(argv[5], old) || std::string(old.begin(), old.end()) != text) {
+        std::ofstream cpp(argv[5], std::ios::trunc);
+        cpp << text;
+        if (!cpp) {
+            std::cerr << "cannot write " << argv[5] << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
