@@ -1,0 +1,9 @@
+#include "gameflow/FlowLinks.h"
+
+namespace wob {
+
+FlowLinks Links;
+
+void ResetFlowLinks() { Links = FlowLinks{}; }
+
+} // namespace wob

@@ -1,0 +1,67 @@
+#pragma once
+// The main window's logic: start-up, the frame tick in its fixed order,
+// keyboard routing and shut-down. The window itself (or its headless twin)
+// is a ShellDevice; this class is the same for both.
+#include <cstdint>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace wob {
+
+// What the main window needs of the platform.
+class ShellDevice {
+public:
+    virtual ~ShellDevice() = default;
+    // A modal error box with an OK button; the text is in the game's 8-bit
+    // character set.
+    virtual void ShowError(const std::string& text) = 0;
+    // Shows the finished frame.
+    virtual void Present() = 0;
+    // The joystick's eight state bits: up, down, left, right, buttons 1..4.
+    virtual uint8_t PollJoystick() { return 0; }
+    virtual void SetCaption(const std::string& caption) {}
+};
+
+enum JoyBit : uint8_t {
+    JoyUp = 1, JoyDown = 2, JoyLeft = 4, JoyRight = 8,
+    JoyButton1 = 16, JoyButton2 = 32, JoyButton3 = 64, JoyButton4 = 128
+};
+
+class TMainForm {
+public:
+    explicit TMainForm(ShellDevice& device) : device_(device) {}
+
+    void FormCreate();
+    // One frame tick; false once the window has closed.
+    bool DXTimerTimer();
+    // The 10 ms music service.
+    void TimerTimer();
+    void FormKeyDown(uint16_t virtualKey, bool ctrl, bool shift, bool alt);
+    void FormKeyUp(uint16_t virtualKey);
+    void FormKeyPress(uint8_t character);
+    // The window closes: files are saved once.
+    void FormClose();
+
+    bool Closed() const { return closed_; }
+    // 2 when the program closed because of a start-up error, else 0.
+    int ExitCode() const { return exitCode_; }
+    bool ShellStarted() const { return shellStarted_; }
+
+    // Advances the audio clock by `units` of AudioClockRate, with the 10 ms
+    // music service at every boundary crossed.
+    void PassTime(int64_t units);
+
+    // Run once on the first tick, right after the game has started up
+    // (the runner uses it to go straight into a stage).
+    std::function<void()> AfterStartUp;
+
+private:
+    ShellDevice& device_;
+    bool shellStarted_ = false;
+    bool shellClosing_ = false;
+    bool closed_ = false;
+    int exitCode_ = 0;
+};
+
+} // namespace wob
