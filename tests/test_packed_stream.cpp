@@ -110,3 +110,29 @@ TEST(PackedStream, EncoderPacksRunsShort)
     }
     EXPECT_EQ(EncodePackedStream(words.data(), words.size()).size(), 5u);
 }
+
+TEST(PackedStream, BlockReadsMatchByteReadsOnAnyStream)
+{
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<uint8_t> stream(rng() % 40);
+        for (uint8_t& b : stream)
+            b = static_cast<uint8_t>(rng());
+        const size_t n = rng() % 300;
+        PackedStreamReader a, b;
+        a.Begin(stream.data(), stream.size());
+        b.Begin(stream.data(), stream.size());
+        std::vector<uint8_t> blocks(n), bytes(n);
+        // Read in uneven pieces, as the game's decoders do.
+        for (size_t done = 0; done < n;) {
+            const size_t k = std::min<size_t>(n - done, 1 + rng() % 50);
+            a.Read(blocks.data() + done, k);
+            done += k;
+        }
+        for (uint8_t& x : bytes)
+            x = b.NextByte();
+        ASSERT_EQ(blocks, bytes) << "trial " << trial;
+        EXPECT_EQ(a.Overrun(), b.Overrun());
+        EXPECT_EQ(a.Position(), b.Position());
+    }
+}

@@ -1,6 +1,7 @@
 #include "data/PackedStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace wob {
 
@@ -99,8 +100,37 @@ uint8_t PackedStreamReader::NextByte()
 
 void PackedStreamReader::Read(uint8_t* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = NextByte();
+    size_t i = 0;
+    while (i < n) {
+        // Runs of one byte and literal runs go in blocks; everything else,
+        // and the first byte of each command, a byte at a time.
+        if (type_ == 255 || type_ == 3 || type_ == 4 || type_ == 6 || count_ < 2) {
+            out[i++] = NextByte();
+            continue;
+        }
+        // Leave the last byte of the command to NextByte, which ends it.
+        size_t k = std::min<size_t>(count_ - 1u, n - i);
+        switch (type_) {
+        case 0: {
+            const size_t avail = pos_ < size_ ? size_ - pos_ : 0;
+            if (k > avail) {
+                k = avail;
+                if (k == 0) {
+                    out[i++] = NextByte();
+                    continue;
+                }
+            }
+            std::memcpy(out + i, src_ + pos_, k);
+            pos_ += k;
+            break;
+        }
+        case 2: std::memset(out + i, pattern_[0], k); break;
+        case 5: std::memset(out + i, 32, k); break;
+        default: std::memset(out + i, 0, k); break;
+        }
+        count_ = static_cast<uint16_t>(count_ - k);
+        i += k;
+    }
 }
 
 // ---------------------------------------------------------------------------

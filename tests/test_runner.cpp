@@ -1,0 +1,223 @@
+// The program as the scriptable runner: options, input scripts, start-up
+// errors in every language, and runs that repeat byte for byte.
+#include "shell/InputScript.h"
+#include "shell/RunnerOptions.h"
+#include "shell/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace wob;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+RunResult RunProgram(const std::string& args)
+{
+    const fs::path errFile = fs::temp_directory_path() / ("wob_runner_err_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(WOB_PROGRAM) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream f(errFile);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    r.err = ss.str();
+    fs::remove(errFile);
+    return r;
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("wob_runner_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(RunnerOptions, ParsesTheContract)
+{
+    const char* argv[] = {"wobbert2", "-D", "--headless", "--frames", "90", "--start", "expansion:17",
+                          "--snap", "5:a.png", "--snap", "7:b c.png", "--trace", "t.jsonl", "--input", "in.txt",
+                          "--program-dir", "/tmp/x"};
+    RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerOptions(17, argv, o, error)) << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 90);
+    EXPECT_TRUE(o.start);
+    EXPECT_EQ(o.startSet, StageSet::Expansion);
+    EXPECT_EQ(o.startStage, 17);
+    ASSERT_EQ(o.snaps.size(), 2u);
+    EXPECT_EQ(o.snaps[1].tick, 7);
+    EXPECT_EQ(o.snaps[1].path, "b c.png");
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.programDir, "/tmp/x");
+}
+
+TEST(RunnerOptions, RejectsWhatItCannotRead)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames"},          {"--frames", "ten"},   {"--frames", "-3"},      {"--start", "main:18"},
+        {"--start", "training:2"}, {"--start", "bonus:1"}, {"--start", "main"}, {"--snap", "0:a.png"},
+        {"--snap", "a.png"},   {"--snap", "3:"},      {"--fullscreen"},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv = {"wobbert2"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        RunnerOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseRunnerOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(InputScript, ReadsEveryEvent)
+{
+    std::vector<InputEvent> ev;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("# a comment\n"
+                                 "5 down Return\n"
+                                 "3 down Left Ctrl\n"
+                                 "6 up Return\n"
+                                 "7 char \xC3\xA9\n"
+                                 "8 joy left,b1\n"
+                                 "9 joy none\n"
+                                 "10 close\n",
+                                 ev, error))
+        << error;
+    ASSERT_EQ(ev.size(), 7u);
+    EXPECT_EQ(ev[0].tick, 3); // sorted by tick
+    EXPECT_EQ(ev[0].virtualKey, 17);
+    EXPECT_EQ(ev[1].virtualKey, 13);
+    EXPECT_EQ(ev[2].kind, InputEvent::Up);
+    EXPECT_EQ(ev[3].character, 0xE9);
+    EXPECT_EQ(ev[4].joyBits, JoyLeft | JoyButton1);
+    EXPECT_EQ(ev[5].joyBits, 0);
+    EXPECT_EQ(ev[6].kind, InputEvent::Close);
+
+    const char* bad[] = {"x down A", "0 down A", "4 down NoSuchKey", "4 press A", "4 joy sideways", "4 char ab"};
+    for (const char* line : bad) {
+        ev.clear();
+        EXPECT_FALSE(ParseInputScript(line, ev, error)) << line;
+        EXPECT_NE(error.find("line 1"), std::string::npos);
+    }
+}
+
+TEST_F(RunnerTest, StartUpErrorInEveryLanguage)
+{
+    // An empty folder: no DATA.DAT.
+    const struct {
+        const char* switches;
+        const char* message;
+    } cases[] = {
+        {"", "CANNOT LOAD FILE 'DATA.DAT'"},
+        {"-N", "FOUT BIJ INLEZEN VAN BESTAND 'DATA.DAT'"},
+        {"/d", "KANN 'DATA.DAT' NICHT ÖFFNEN"},
+        {"-F", "IMPOSSIBLE D'OUVRIR LE FICHIER 'DATA.DAT'"},
+        {"-I", "NON PUÒ APRIRE 'DATA.DAT'"},
+        {"-S", "NO SE PUEDE ABRIR 'DATA.DAT'"},
+        {"/s -E", "NO SE PUEDE ABRIR 'DATA.DAT'"}, // Spanish is applied last
+        {"-english", "CANNOT LOAD FILE 'DATA.DAT'"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r =
+            RunProgram(std::string(c.switches) + " --headless --frames 5 --program-dir " + dir.string());
+        EXPECT_EQ(r.exitCode, 2) << c.switches;
+        EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.switches;
+    }
+}
+
+TEST_F(RunnerTest, DamagedArchiveIsAStartUpError)
+{
+    std::string data = Slurp(fs::path(WOB_GAME_DIR) / "DATA.DAT");
+    data[data.size() - 3] ^= 0x55;
+    std::ofstream(dir / "DATA.DAT", std::ios::binary) << data;
+    const RunResult r = RunProgram("--headless --frames 5 --program-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "CANNOT LOAD FILE 'DATA.DAT'\n");
+}
+
+TEST_F(RunnerTest, RunsRepeatByteForByte)
+{
+    std::ofstream(dir / "in.txt") << "40 down Return\n41 up Return\n300 joy b1\n320 joy none\n";
+    std::string traces[2], snaps[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path trace = dir / ("trace" + std::to_string(run) + ".jsonl");
+        const fs::path snap = dir / ("snap" + std::to_string(run) + ".png");
+        const RunResult r = RunProgram("--headless --frames 400 --input " + (dir / "in.txt").string() +
+                                       " --trace " + trace.string() + " --snap 120:" + snap.string());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        traces[run] = Slurp(trace);
+        snaps[run] = Slurp(snap);
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(snaps[0], snaps[1]);
+    EXPECT_EQ(snaps[0].substr(1, 3), "PNG");
+
+    // One line per tick; the first tick enters state 1 and asks for the logo,
+    // which the second tick enters.
+    std::istringstream lines(traces[0]);
+    std::string first, second, line;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    int count = 2;
+    while (std::getline(lines, line))
+        ++count;
+    EXPECT_EQ(count, 400);
+    EXPECT_NE(first.find("\"t\":1,\"state\":0,\"pending\":2,"), std::string::npos) << first;
+    EXPECT_NE(second.find("\"t\":2,\"state\":2,\"pending\":0,"), std::string::npos) << second;
+    EXPECT_NE(first.find("\"counters\":[0,0,3,0,0,0,2]"), std::string::npos);
+}
+
+TEST_F(RunnerTest, BadRunnerInputIsRefusedWithExitCodeTwo)
+{
+    std::ofstream(dir / "bad.txt") << "12 wiggle\n";
+    const RunResult bad = RunProgram("--headless --frames 5 --input " + (dir / "bad.txt").string());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("line 1"), std::string::npos);
+    EXPECT_EQ(RunProgram("--headless --frames 5 --input " + (dir / "missing.txt").string()).exitCode, 2);
+    EXPECT_EQ(RunProgram("--headless --bogus").exitCode, 2);
+}
+
+TEST_F(RunnerTest, CloseEventEndsTheRunEarly)
+{
+    std::ofstream(dir / "in.txt") << "30 close\n";
+    const fs::path trace = dir / "t.jsonl";
+    const RunResult r =
+        RunProgram("--headless --frames 100 --input " + (dir / "in.txt").string() + " --trace " + trace.string());
+    EXPECT_EQ(r.exitCode, 0);
+    std::istringstream lines(Slurp(trace));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        ++count;
+    EXPECT_EQ(count, 29);
+}
