@@ -9,6 +9,7 @@
 #include "video/Palette.h"
 #include "video/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>

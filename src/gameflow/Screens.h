@@ -30,7 +30,7 @@ struct GameOverScreenState {
     int phase = 3;       // 0 fade in, 1 hold, 2 fade out, 3 finished
     int level = 0;       // 0..32
     int brightness = 0;  // 0..32, applied to colours 128..135
-    int zoom = 2560;     // z: 20 units per texel step of 1/128
+    int zoom = 2560;     // z: 2560 shows one texel per pixel, more is smaller
     int zoomSpeed = 0;   // dz
     double angle = 0;    // a; the picture is turned by a / 180 radians
     double spin = 0;     // w
