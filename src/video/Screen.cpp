@@ -257,19 +257,17 @@ void MosaicPage(int cellWidth, int cellHeight)
         return;
     const int across = FrameWidth / cellWidth;
     const int down = PageRows / cellHeight;
+    const size_t covered = static_cast<size_t>(across * cellWidth);
     for (int cy = 0; cy < down; ++cy) {
         uint8_t* band = PlayPage + cy * cellHeight * PageStride;
-        // The sample row lies inside this band of cells and is overwritten
-        // last, so every cell's colour is read before anything is filled.
-        uint8_t colours[FrameWidth];
+        // All rows of a band of cells look alike: build one from the cells'
+        // middle pixels, then copy it over the band's rows.
+        uint8_t pattern[FrameWidth];
         const uint8_t* sample = band + (cellHeight / 2) * PageStride + cellWidth / 2;
         for (int cx = 0; cx < across; ++cx)
-            colours[cx] = sample[cx * cellWidth];
-        uint8_t* row = band;
-        for (int r = 0; r < cellHeight; ++r, row += PageStride) {
-            for (int cx = 0; cx < across; ++cx)
-                std::memset(row + cx * cellWidth, colours[cx], static_cast<size_t>(cellWidth));
-        }
+            std::memset(pattern + cx * cellWidth, sample[cx * cellWidth], static_cast<size_t>(cellWidth));
+        for (int r = 0; r < cellHeight; ++r)
+            std::memcpy(band + r * PageStride, pattern, covered);
     }
 }
 
