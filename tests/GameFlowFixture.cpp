@@ -2,17 +2,40 @@
 
 #include "gameflow/Screens.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace wobtest {
 
 Fakes* gFakes = nullptr;
 
 using namespace wob;
 
+namespace {
+// A program folder of the tests' own, with the built DATA.DAT and no
+// settings or save files, so that nothing a player or another run left
+// behind changes what the tests see.
+std::string TestProgramDir()
+{
+    static const std::string dir = [] {
+        const std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("wob_flow_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        std::filesystem::copy_file(std::filesystem::path(WOB_GAME_DIR) / "DATA.DAT", d / "DATA.DAT",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return d.string();
+    }();
+    std::filesystem::remove(std::filesystem::path(dir) / SettingsFileName);
+    return dir;
+}
+} // namespace
+
 void GameFlowTest::SetUp()
 {
     fakes = Fakes{};
     gFakes = &fakes;
-    SetProgramDir(WOB_GAME_DIR);
+    SetProgramDir(TestProgramDir());
     GameSettings = SettingsDefaults;
     ResetGameFlow();
     ResetFlowLinks();

@@ -154,6 +154,7 @@ TEST_F(RunnerTest, StartUpErrorInEveryLanguage)
         EXPECT_EQ(r.exitCode, 2) << c.switches;
         EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.switches;
     }
+    EXPECT_FALSE(fs::exists(dir / "WOBBERT2.INI")) << "a game that never started writes nothing";
 }
 
 TEST_F(RunnerTest, DamagedArchiveIsAStartUpError)
@@ -168,12 +169,14 @@ TEST_F(RunnerTest, DamagedArchiveIsAStartUpError)
 
 TEST_F(RunnerTest, RunsRepeatByteForByte)
 {
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
     std::ofstream(dir / "in.txt") << "40 down Return\n41 up Return\n300 joy b1\n320 joy none\n";
     std::string traces[2], snaps[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path trace = dir / ("trace" + std::to_string(run) + ".jsonl");
         const fs::path snap = dir / ("snap" + std::to_string(run) + ".png");
-        const RunResult r = RunProgram("--headless --frames 400 --input " + (dir / "in.txt").string() +
+        const RunResult r = RunProgram("--headless --frames 400 --program-dir " + dir.string() +
+                                       " --input " + (dir / "in.txt").string() +
                                        " --trace " + trace.string() + " --snap 120:" + snap.string());
         ASSERT_EQ(r.exitCode, 0) << r.err;
         traces[run] = Slurp(trace);
@@ -210,14 +213,17 @@ TEST_F(RunnerTest, BadRunnerInputIsRefusedWithExitCodeTwo)
 
 TEST_F(RunnerTest, CloseEventEndsTheRunEarly)
 {
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
     std::ofstream(dir / "in.txt") << "30 close\n";
     const fs::path trace = dir / "t.jsonl";
     const RunResult r =
-        RunProgram("--headless --frames 100 --input " + (dir / "in.txt").string() + " --trace " + trace.string());
+        RunProgram("--headless --frames 100 --program-dir " + dir.string() + " --input " +
+                   (dir / "in.txt").string() + " --trace " + trace.string());
     EXPECT_EQ(r.exitCode, 0);
     std::istringstream lines(Slurp(trace));
     int count = 0;
     for (std::string line; std::getline(lines, line);)
         ++count;
     EXPECT_EQ(count, 29);
+    EXPECT_TRUE(fs::exists(dir / "WOBBERT2.INI")) << "closing saves the settings";
 }

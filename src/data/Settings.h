@@ -69,3 +69,31 @@ const char* LanguageText(const char* const texts[6]);
 int LanguageValue(const int values[6]);
 
 } // namespace wob
+
+namespace wob {
+
+// The settings file's name, in the program's folder.
+constexpr char SettingsFileName[] = "WOBBERT2.INI";
+
+// The value of a key in a section of the settings file, or an empty text.
+// The file is opened for every key. The section header must begin its line
+// ("[Options]", any case); from the next line on, every line that begins with
+// key + "=" (any case) sets the value, a later one replacing an earlier one,
+// until an empty line or the end of the file (not the next section header).
+std::string ReadIniValue(const std::string& section, const std::string& key);
+// The same reading rules over a file's text (for tests and tools).
+std::string ReadIniValueFrom(const std::string& fileText, const std::string& section, const std::string& key);
+
+// Reads every setting over the values in force and applies the rules after
+// reading (full-screen height, key pair).
+void ReadSettings();
+// Rewrites the settings file whole.
+void WriteSettings();
+// The settings file's text as WriteSettings writes it.
+std::string SettingsText(const Settings& s);
+
+// The key choices for jumping and accelerating: virtual-key codes.
+constexpr uint16_t KeyChoiceCodes[7] = {32, 17, 45, 46, 36, 35, 38};
+bool IsKeyChoice(uint16_t virtualKey);
+
+} // namespace wob

@@ -63,12 +63,11 @@ struct FlowLinks {
     bool (*HighScoreStep)() = nullptr;
 
     // Start-up: registration of object kinds, animations, sound cues, level
-    // callbacks and block graphics; save files; settings.
+    // callbacks and block graphics; save files.
     void (*RegisterContent)() = nullptr;
     void (*LoadSaveFiles)() = nullptr;
-    // Writes the save files and the settings; does nothing the second time.
+    // Writes the save files; does nothing the second time.
     void (*SaveSaveFiles)() = nullptr;
-    void (*ReadSettings)() = nullptr;
 };
 
 extern FlowLinks Links;

@@ -676,8 +676,7 @@ void InitGame()
 
     if (Links.LoadSaveFiles)
         Links.LoadSaveFiles();
-    if (Links.ReadSettings)
-        Links.ReadSettings();
+    ReadSettings();
     if (GameSettings.HighResolution == 1)
         GameSettings.HighResolution = 2;
 

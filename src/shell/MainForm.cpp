@@ -14,8 +14,7 @@ namespace wob {
 
 void TMainForm::FormCreate()
 {
-    // Settings are read by the game's start-up; the window only needs the
-    // music system switched on or off before its first tick.
+    ReadSettings();
     MusicEnabled = GameSettings.EnableOpenAL;
 }
 
@@ -127,8 +126,13 @@ void TMainForm::FormClose()
         return;
     shellClosing_ = true;
     closed_ = true;
-    if (Links.SaveSaveFiles)
-        Links.SaveSaveFiles();
+    // Files are only written by a game that got past its start-up, so a
+    // missing or damaged DATA.DAT never overwrites the player's files.
+    if (shellStarted_) {
+        if (Links.SaveSaveFiles)
+            Links.SaveSaveFiles();
+        WriteSettings();
+    }
     StopMusic();
     ShutdownMusic();
 }
