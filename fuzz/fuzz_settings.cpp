@@ -1,4 +1,5 @@
 // Any text as WOBBERT2.INI: every setting stays within its range.
+#include "data/Archive.h"
 #include "data/Settings.h"
 
 #include <cstdint>
