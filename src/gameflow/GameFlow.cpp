@@ -601,6 +601,13 @@ void LoadFontBuffer()
     FrameSkip = 0;
 }
 
+void ReloadFontBuffer()
+{
+    if (Links.LoadFontData)
+        Links.LoadFontData();
+    Flow.LogoInFontBuffer = false;
+}
+
 void LoadLogoBuffer()
 {
     if (Flow.LogoInFontBuffer)

@@ -84,6 +84,8 @@ void StartMainGame();
 // it, each only when the other one is loaded.
 void LoadFontBuffer();
 void LoadLogoBuffer();
+// Loads the text font whatever the buffer holds (a stage's set-up does).
+void ReloadFontBuffer();
 
 // The stage track of a stage number: file name without ".ogg", and the byte
 // position in the stream where it loops.

@@ -1,10 +1,12 @@
 #include "shell/Program.h"
 
+#include "content/Register.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
 #include "platform/SdlWindow.h"
 #include "shell/HeadlessRunner.h"
 #include "shell/RunnerOptions.h"
+#include "gameflow/FlowLinks.h"
 
 #include <cstdio>
 
@@ -33,6 +35,7 @@ int RunProgram(int argc, char** argv)
     if (language >= 0)
         GameSettings.Language = static_cast<uint8_t>(language);
 
+    Links.RegisterContent = RegisterGame;
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -1,0 +1,12 @@
+#include "content/Register.h"
+
+#include "play/Play.h"
+
+namespace wob {
+
+void RegisterGame()
+{
+    RegisterPlay();
+}
+
+} // namespace wob
