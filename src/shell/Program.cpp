@@ -2,21 +2,46 @@
 
 #include "content/Register.h"
 #include "data/Archive.h"
+#include "data/Clock.h"
 #include "data/Settings.h"
 #include "platform/SdlWindow.h"
 #include "shell/HeadlessRunner.h"
 #include "shell/RunnerOptions.h"
 #include "gameflow/FlowLinks.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace wob {
+
+namespace {
+
+RunnerOptions gOptions;
+
+CalendarDate SystemToday()
+{
+    if (gOptions.dateGiven)
+        return {gOptions.year, gOptions.month, gOptions.day};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+uint32_t SystemSeed()
+{
+    const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(t ^ (t >> 32)) | 1u;
+}
+
+} // namespace
 
 int RunProgram(int argc, char** argv)
 {
     InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
 
-    RunnerOptions options;
+    RunnerOptions& options = gOptions;
     std::string error;
     if (!ParseRunnerOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "wobbert2: %s\n", error.c_str());
@@ -36,6 +61,8 @@ int RunProgram(int argc, char** argv)
         GameSettings.Language = static_cast<uint8_t>(language);
 
     Links.RegisterContent = RegisterGame;
+    Clock.Today = SystemToday;
+    Clock.Seed = SystemSeed;
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/RunnerOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,6 +94,20 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
                 return false;
             }
             (a == "--snap" ? o.snaps : o.presentSnaps).push_back(tf);
+        } else if (a == "--date") {
+            if (!value(v))
+                return false;
+            int y = 0, m = 0, d = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) != 3 || y < 1583 || y > 9999 || m < 1 ||
+                m > 12 || d < 1 || d > 31) {
+                error = "--date takes YYYY-MM-DD, not '" + v + "'";
+                return false;
+            }
+            o.dateGiven = true;
+            o.year = y;
+            o.month = m;
+            o.day = d;
         } else if (a == "--trace") {
             if (!value(o.traceFile))
                 return false;

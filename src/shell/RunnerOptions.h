@@ -24,6 +24,9 @@ struct RunnerOptions {
     std::vector<TimedFile> snaps;
     std::vector<TimedFile> presentSnaps;
     std::string traceFile;
+    // The date the game believes it is (holidays); empty: today.
+    bool dateGiven = false;
+    int year = 0, month = 0, day = 0;
 };
 
 // Parses the long options; the game's switches are left to the game. False
