@@ -218,7 +218,7 @@ void BindWaveList(const char* folder)
     const std::string dir = folder ? folder : "";
     for (int i = 0; i < SampleCount; ++i) {
         WaveData wave;
-        if (LoadWaveFile(dir + WaveList[i].name + ".wav", wave))
+        if (LoadWaveFile(dir + "sounds/" + WaveList[i].name + ".wav", wave))
             BindSample(i, wave.samples.data(), static_cast<int>(wave.samples.size()), wave.rate);
     }
 }

@@ -48,9 +48,9 @@ void PlaySound(const char* name, int volume, int pan, int frequency, int delay);
 void UpdateSounds();
 void ClearSounds();
 
-// Loads the samples from the program folder (one file per sample, named
-// after it) and binds them to the current audio device. A missing or
-// unreadable sample stays silent.
+// Loads the samples from the folder "sounds" in the program folder (one
+// wave file per sample, named after it) and binds them to the current audio
+// device. A missing or unreadable sample stays silent.
 void BindWaveList(const char* folder);
 // Binds one sample from memory (16-bit mono samples at `rate`).
 void BindSample(int index, const int16_t* samples, int count, int rate);
