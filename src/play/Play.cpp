@@ -29,6 +29,7 @@ namespace wob {
 
 LevelState Level;
 PlayLinks PlayHooks;
+bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry) = LoadLevelData;
 
 void ResetPlayLinks() { PlayHooks = PlayLinks{}; }
 
@@ -179,7 +180,7 @@ void FinishLoad()
 
 void TryLoadData()
 {
-    if (LoadLevelData(Level.LevelEntries[0], Level.LevelEntries[1], Level.LevelEntries[2]))
+    if (LevelDataLoader && LevelDataLoader(Level.LevelEntries[0], Level.LevelEntries[1], Level.LevelEntries[2]))
         FinishLoad();
     else
         ShowRetryPrompt();
@@ -604,6 +605,7 @@ int32_t Sine(int angle)
 void ResetPlay()
 {
     Level = LevelState{};
+    LevelDataLoader = LoadLevelData;
     gTitle.logoLoaded = false;
     gTitle.creditWidth = 0;
 }

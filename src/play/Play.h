@@ -60,6 +60,10 @@ void StartGlowFlash(int strength);
 // trunc(280 * 65536 * sin(angle degrees)), for any integer angle.
 int32_t Sine(int angle);
 
+// Reads the level data of the three entries; tests put in a loader of
+// their own so that they need no stage in DATA.DAT.
+extern bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry);
+
 // Back to the state of a program that has just started (for tests).
 void ResetPlay();
 // Registers the play engine with the game flow.
