@@ -63,35 +63,44 @@ template <class T> inline void PutMaskedGroup(uint8_t* d, T s, T offsets)
     Store(d, v);
 }
 
-// One whole 20-pixel block row: 8 + 8 + 4 pixels. Mirrored rows read the
+// Sixteen pixels at once (GCC and Clang vector types: SSE2 on x86-64, NEON on
+// ARM). Adding to a lane wraps modulo 256 like a palette offset.
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+
+inline Pixels16 Load16(const uint8_t* p)
+{
+    Pixels16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store16(uint8_t* p, Pixels16 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Pixels16 Reversed16(Pixels16 v)
+{
+    return __builtin_shufflevector(v, v, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+}
+
+// One whole 20-pixel block row: 16 + 4 pixels. Mirrored rows read the
 // groups from the other end of the stored row and reverse them.
 template <bool Transparent, bool Mirror> inline void BlockRow(uint8_t* d, const uint8_t* s, uint8_t offset)
 {
-    const uint64_t o64 = Ones<uint64_t> * offset;
-    const uint32_t o32 = Ones<uint32_t> * offset;
-    uint64_t a, b;
-    uint32_t c;
-    if constexpr (Mirror) {
-        a = Reversed(Load<uint64_t>(s + 12));
-        b = Reversed(Load<uint64_t>(s + 4));
-        c = Reversed(Load<uint32_t>(s));
-    } else {
-        if (!Transparent && offset == 0) {
-            std::memcpy(d, s, BlockWidth);
-            return;
-        }
-        a = Load<uint64_t>(s);
-        b = Load<uint64_t>(s + 8);
-        c = Load<uint32_t>(s + 16);
+    if (!Transparent && !Mirror && offset == 0) {
+        std::memcpy(d, s, BlockWidth);
+        return;
     }
+    const Pixels16 head = Mirror ? Reversed16(Load16(s + 4)) : Load16(s);
+    const uint32_t tail = Mirror ? Reversed(Load<uint32_t>(s)) : Load<uint32_t>(s + 16);
+    const Pixels16 shaded = head + offset;
     if constexpr (Transparent) {
-        PutMaskedGroup(d, a, o64);
-        PutMaskedGroup(d + 8, b, o64);
-        PutMaskedGroup(d + 16, c, o32);
+        const Pixels16 solid = reinterpret_cast<Pixels16>(head != 0);
+        Store16(d, (Load16(d) & ~solid) | (shaded & solid));
+        const uint32_t tailSolid = NonZeroBytes(tail);
+        const uint32_t tailShaded = AddBytes(tail, Ones<uint32_t> * offset);
+        Store(d + 16, (Load<uint32_t>(d + 16) & ~tailSolid) | (tailShaded & tailSolid));
     } else {
-        PutGroup(d, a, o64);
-        PutGroup(d + 8, b, o64);
-        PutGroup(d + 16, c, o32);
+        Store16(d, shaded);
+        PutGroup(d + 16, tail, Ones<uint32_t> * offset);
     }
 }
 
@@ -156,17 +165,25 @@ void Blit(int c, int r, int width, int height, const uint8_t* src, uint8_t offse
         if (k0 >= k1 || i0 >= i1)
             return;
     }
-    const bool whole = i0 == 0 && i1 == width;
-    for (int k = k0; k < k1; ++k) {
-        const uint8_t* s = src + (flipped ? height - 1 - k : k) * width;
-        const int base = (r + k) * PageStride + c;
-        if (whole && width == BlockWidth)
-            BlockRow<Transparent, Mirror>(PlayPage + base, s, offset);
-        else if (whole && Transparent)
-            SpriteRow<Mirror>(PlayPage + base, s, width, offset);
-        else
-            PartRow<Transparent, Mirror>(base, s, width, i0, i1, offset);
+    // Stored rows in the order they go down the page.
+    const uint8_t* s = src + (flipped ? height - 1 - k0 : k0) * width;
+    const int step = flipped ? -width : width;
+    int base = (r + k0) * PageStride + c;
+    int rows = k1 - k0;
+    if (i0 == 0 && i1 == width) {
+        if (width == BlockWidth) {
+            for (uint8_t* d = PlayPage + base; rows > 0; --rows, d += PageStride, s += step)
+                BlockRow<Transparent, Mirror>(d, s, offset);
+            return;
+        }
+        if constexpr (Transparent) {
+            for (uint8_t* d = PlayPage + base; rows > 0; --rows, d += PageStride, s += step)
+                SpriteRow<Mirror>(d, s, width, offset);
+            return;
+        }
     }
+    for (; rows > 0; --rows, base += PageStride, s += step)
+        PartRow<Transparent, Mirror>(base, s, width, i0, i1, offset);
 }
 
 // The unclipped members: drawn as they stand when the caller keeps them in
