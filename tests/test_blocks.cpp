@@ -379,6 +379,34 @@ TEST_F(BlocksTest, GraphicWordsPickTheImageAndMember)
     EXPECT_EQ(BlockGraphic(1), nullptr);
 }
 
+TEST_F(BlocksTest, KnownEntrySizesKeepGraphicWordsInsideTheirEntries)
+{
+    // A masked entry that claims 14 rows but holds 3, and a word that asks
+    // for it as an opaque image: neither reads past the entry.
+    std::vector<uint8_t> shortMasked(2 + 3 * BlockWidth, 9);
+    shortMasked[0] = 0;
+    shortMasked[1] = 14;
+    const auto opaque = MakeOpaque();
+    const uint8_t* table[] = {shortMasked.data(), opaque.data()};
+    const uint16_t sizes[] = {static_cast<uint16_t>(shortMasked.size()), OpaqueBlockBytes};
+    SetBlockGraphics(table, 2, sizes);
+    struct Case {
+        uint16_t word;
+        int rows; // rows drawn at page column 5
+    };
+    const Case cases[] = {{0x0001, 3}, {0x4001, 3}, {0x8001, 3}, {0x1001, 0}, {0x9001, 0}, {0x1002, 14}};
+    for (const Case& c : cases)
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.word << " clipped " << clipped);
+            std::memset(PlayPage, Untouched, PageSize);
+            DrawBlockGraphic(WX(0), WY(20), c.word, 0, clipped);
+            int rows = 0;
+            for (int r = 0; r < PageRows; ++r)
+                rows += PlayPage[r * PageStride + 5] != Untouched;
+            EXPECT_EQ(rows, c.rows);
+        }
+}
+
 TEST_F(BlocksTest, BackdropCellsFollowTheCameraByTheirDivisor)
 {
     for (int r = 0; r < BackdropSize; ++r)

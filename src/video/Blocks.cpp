@@ -16,6 +16,7 @@ ScanlineRecord ScanlineTable[168];
 namespace {
 
 const uint8_t* const* GraphicsTable = nullptr;
+const uint16_t* GraphicsSizes = nullptr;
 int GraphicsCount = 0;
 
 // ---------------------------------------------------------------------------
@@ -204,10 +205,12 @@ struct MaskedBand {
     int rows;
 };
 
-inline MaskedBand BandOf(const uint8_t* data, bool flipped)
+inline MaskedBand BandOf(const uint8_t* data, bool flipped, int storedRows)
 {
     const int top = data[0];
     int rows = data[1] & 0x1F;
+    if (rows > storedRows)
+        rows = storedRows;
     if (top >= BlockHeight)
         rows = 0;
     else if (top + rows > BlockHeight)
@@ -215,9 +218,11 @@ inline MaskedBand BandOf(const uint8_t* data, bool flipped)
     return {flipped ? BlockHeight - top - rows : top, rows};
 }
 
-template <bool Mirror> inline void MaskedBlock(int x, int y, const uint8_t* data, uint8_t offset, bool flipped, bool clip)
+// storedRows: how many rows the image's storage holds at most.
+template <bool Mirror>
+inline void MaskedBlock(int x, int y, const uint8_t* data, uint8_t offset, bool flipped, bool clip, int storedRows = 31)
 {
-    const MaskedBand band = BandOf(data, flipped);
+    const MaskedBand band = BandOf(data, flipped, storedRows);
     if (band.rows == 0)
         return;
     const int c = PageColumn(x), r = PageRow(y) + band.firstRow;
@@ -286,10 +291,11 @@ inline void ScanlineRow(uint8_t* d, const ScanlineRecord& rec, int screenColumn,
 // ---------------------------------------------------------------------------
 // Graphics list
 
-void SetBlockGraphics(const uint8_t* const* table, int count)
+void SetBlockGraphics(const uint8_t* const* table, int count, const uint16_t* sizes)
 {
     GraphicsTable = count > 0 ? table : nullptr;
     GraphicsCount = GraphicsTable ? count : 0;
+    GraphicsSizes = GraphicsTable ? sizes : nullptr;
 }
 
 int BlockGraphicsLoaded() { return GraphicsCount; }
@@ -341,11 +347,15 @@ void DrawMaskedBlockMirroredClipped(int x, int y, const uint8_t* data, uint8_t o
 
 void DrawBlockGraphic(int x, int y, uint16_t word, uint8_t shade, bool clipped)
 {
-    const uint8_t* image = BlockGraphic(word & GraphicNumberMask);
+    const int n = word & GraphicNumberMask;
+    const uint8_t* image = BlockGraphic(n);
     if (!image)
         return;
+    const int size = GraphicsSizes ? GraphicsSizes[n - 1] : 0xFFFF;
     const bool flipped = (word & GraphicFlipped) != 0;
     if (word & GraphicOpaque) {
+        if (size < OpaqueBlockBytes)
+            return;
         if (word & GraphicMirrored)
             DrawBlockMirrored(x, y, image, shade, flipped);
         else if (clipped)
@@ -353,10 +363,13 @@ void DrawBlockGraphic(int x, int y, uint16_t word, uint8_t shade, bool clipped)
         else
             DrawBlock(x, y, image, shade, flipped);
     } else {
+        if (size < MaskedBlockHeaderBytes)
+            return;
+        const int storedRows = (size - MaskedBlockHeaderBytes) / BlockWidth;
         if (word & GraphicMirrored)
-            MaskedBlock<true>(x, y, image, shade, flipped, clipped);
+            MaskedBlock<true>(x, y, image, shade, flipped, clipped, storedRows);
         else
-            MaskedBlock<false>(x, y, image, shade, flipped, clipped);
+            MaskedBlock<false>(x, y, image, shade, flipped, clipped, storedRows);
     }
 }
 
@@ -467,6 +480,7 @@ void FillScanlineCellClipped(int x, int y)
 void ResetBlocks()
 {
     GraphicsTable = nullptr;
+    GraphicsSizes = nullptr;
     GraphicsCount = 0;
     std::memset(BackdropImage, 0, sizeof BackdropImage);
     std::memset(ScanlineTable, 0, sizeof ScanlineTable);

@@ -28,8 +28,12 @@ constexpr int MaskedBlockHeaderBytes = 2;
 // the opaque bit of the graphic word that names it.
 constexpr int BlockGraphicsCount = 217;
 // Registered once at start-up. The table (count pointers) must outlive the
-// game; a null table or a count below 1 leaves no graphics.
-void SetBlockGraphics(const uint8_t* const* table, int count);
+// game; a null table or a count below 1 leaves no graphics. With the byte
+// size of every entry (sizes, count values) a graphic word never makes the
+// drawing read past its entry, whatever the level data says: an entry too
+// short for an opaque image draws nothing as one, and a masked image draws
+// only the rows its entry holds.
+void SetBlockGraphics(const uint8_t* const* table, int count, const uint16_t* sizes = nullptr);
 int BlockGraphicsLoaded();
 // The image of graphic number n, or null when there is none.
 const uint8_t* BlockGraphic(int n);
