@@ -1,5 +1,7 @@
 #include "content/Register.h"
 
+#include "gameflow/FlowLinks.h"
+#include "gameflow/SaveFiles.h"
 #include "play/Play.h"
 
 namespace wob {
@@ -7,6 +9,8 @@ namespace wob {
 void RegisterGame()
 {
     RegisterPlay();
+    Links.LoadSaveFiles = LoadSaveFiles;
+    Links.SaveSaveFiles = SaveSaveFiles;
 }
 
 } // namespace wob

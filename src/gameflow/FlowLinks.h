@@ -66,7 +66,7 @@ struct FlowLinks {
     // callbacks and block graphics; save files.
     void (*RegisterContent)() = nullptr;
     void (*LoadSaveFiles)() = nullptr;
-    // Writes the save files; does nothing the second time.
+    // Writes the save files and the settings; does nothing the second time.
     void (*SaveSaveFiles)() = nullptr;
 };
 

@@ -1,0 +1,244 @@
+#include "gameflow/SaveFiles.h"
+
+#include "audio/Music.h"
+#include "data/Archive.h"
+#include "data/Clock.h"
+#include "data/Settings.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/SaveData.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace wob {
+
+namespace {
+
+constexpr uint32_t ScrambleMultiplier = 1664525u;
+constexpr uint32_t ScrambleIncrement = 1013904223u;
+constexpr char BeginLine[] = "-- Begin --";
+constexpr char EndLine[] = "-- End --";
+constexpr char HiscoresName[] = "HISCORES.SAV";
+constexpr char ProgressName[] = "PROGRESS.SAV";
+
+bool gLoaded = false;
+
+uint32_t GetU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+void PutU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// XORs the part's data with the generator's bytes; answers the final state.
+uint32_t Crypt(uint8_t* data, size_t n, uint32_t state)
+{
+    for (size_t i = 0; i < n; ++i) {
+        state = state * ScrambleMultiplier + ScrambleIncrement;
+        data[i] ^= static_cast<uint8_t>(state >> 24);
+    }
+    return state;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0; // a wrong digit gives a wrong byte, which the check then rejects
+}
+
+bool ReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// A new file that replaces the old one only once it is written whole.
+void WriteFile(const std::string& path, const std::string& text)
+{
+    const std::string tmp = path + ".new";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !ok) {
+        std::remove(tmp.c_str());
+        return;
+    }
+    std::rename(tmp.c_str(), path.c_str());
+}
+
+// The table's sign bits carry the two completion counters: bit k of the
+// main-levels counter on entry 2k, of the expansion counter on entry 2k + 1.
+void ExtractCounters()
+{
+    Saves.completions[0] = Saves.completions[1] = 0;
+    for (int i = 0; i < HighScoreCount; ++i) {
+        HighScoreEntry e = ReadHighScore(i);
+        if (e.score < 0) {
+            e.score = e.score == INT32_MIN ? INT32_MAX : -e.score;
+            Saves.completions[i % 2] |= 1 << (i / 2);
+            WriteHighScore(i, e);
+        }
+    }
+}
+
+void StoreCounters()
+{
+    for (int set = 0; set < 2; ++set) {
+        int count = Saves.completions[set];
+        if (count > 31)
+            count = 31;
+        if (count < 0)
+            count = 0;
+        for (int k = 0; k < 5; ++k) {
+            const int i = 2 * k + set;
+            HighScoreEntry e = ReadHighScore(i);
+            const int32_t magnitude = e.score < 0 ? -e.score : e.score;
+            e.score = (count >> k & 1) ? -magnitude : magnitude;
+            WriteHighScore(i, e);
+        }
+    }
+}
+
+} // namespace
+
+void ScramblePart(uint8_t* part, size_t size)
+{
+    if (size < 8 || GetU32(part) != 0)
+        return;
+    const uint32_t seed = ClockSeed();
+    PutU32(part, seed);
+    PutU32(part + 4, Crypt(part + 8, size - 8, seed));
+}
+
+bool UnscramblePart(uint8_t* part, size_t size)
+{
+    if (size < 8)
+        return false;
+    const uint32_t seed = GetU32(part);
+    if (seed == 0)
+        return true;
+    PutU32(part, 0);
+    const uint32_t state = Crypt(part + 8, size - 8, seed);
+    if (state != GetU32(part + 4)) {
+        std::memset(part, 0, size);
+        return false;
+    }
+    PutU32(part + 4, 0);
+    return true;
+}
+
+std::string SaveFileText(const uint8_t* image, size_t size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string t = std::string(BeginLine) + "\r\n";
+    for (size_t i = 0; i < size; ++i) {
+        t.push_back(digits[image[i] >> 4]);
+        t.push_back(digits[image[i] & 15]);
+        if (i % 32 == 31 || i + 1 == size)
+            t += "\r\n";
+    }
+    t += std::string(EndLine) + "\r\n";
+    return t;
+}
+
+void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
+{
+    std::memset(image, 0, size);
+    size_t pos = 0;
+    auto nextLine = [&text, &pos](std::string& line) {
+        if (pos >= text.size())
+            return false;
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        line.assign(text, pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    std::string line;
+    bool begun = false;
+    while (nextLine(line))
+        if (line == BeginLine) {
+            begun = true;
+            break;
+        }
+    if (!begun)
+        return;
+    size_t lineIndex = 0;
+    bool more = nextLine(line);
+    while (more && line != EndLine && lineIndex + 1 < size) {
+        if (line.size() > 1)
+            for (size_t k = 0; k + 1 < line.size(); k += 2) {
+                const size_t at = lineIndex * 32 + k / 2;
+                if (at < size)
+                    image[at] = static_cast<uint8_t>(HexValue(line[k]) * 16 + HexValue(line[k + 1]));
+            }
+        ++lineIndex;
+        more = nextLine(line);
+    }
+}
+
+void LoadSaveFiles()
+{
+    std::string text;
+    if (ReadFile(ProgramDir() + ProgressName, text)) {
+        ReadSaveFileText(text, Saves.progress, ProgressImageBytes);
+        for (int s = 0; s < SlotCount; ++s)
+            UnscramblePart(Saves.progress + s * SlotBytes, SlotBytes);
+    } else {
+        std::memset(Saves.progress, 0, ProgressImageBytes);
+    }
+    if (ReadFile(ProgramDir() + HiscoresName, text)) {
+        ReadSaveFileText(text, Saves.hiscores, HighScoreImageBytes);
+        UnscramblePart(Saves.hiscores, HighScoreImageBytes);
+        ExtractCounters();
+    } else {
+        std::memset(Saves.hiscores, 0, HighScoreImageBytes);
+        Saves.completions[0] = Saves.completions[1] = 0;
+    }
+    Flow.CurrentSlot = 0;
+    gLoaded = true;
+}
+
+void SaveSaveFiles()
+{
+    if (!gLoaded)
+        return;
+    StopMusic();
+    ShutdownMusic();
+
+    uint8_t table[HighScoreImageBytes];
+    std::memcpy(table, Saves.hiscores, sizeof table);
+    StoreCounters();
+    ScramblePart(Saves.hiscores, HighScoreImageBytes);
+    WriteFile(ProgramDir() + HiscoresName, SaveFileText(Saves.hiscores, HighScoreImageBytes));
+    std::memcpy(Saves.hiscores, table, sizeof table);
+
+    uint8_t slots[ProgressImageBytes];
+    std::memcpy(slots, Saves.progress, sizeof slots);
+    for (int s = 0; s < SlotCount; ++s)
+        ScramblePart(slots + s * SlotBytes, SlotBytes);
+    WriteFile(ProgramDir() + ProgressName, SaveFileText(slots, ProgressImageBytes));
+
+    WriteSettings();
+    gLoaded = false;
+}
+
+bool SaveFilesLoaded() { return gLoaded; }
+
+} // namespace wob
