@@ -7,6 +7,8 @@
 //                     by column (left column first, each top to bottom)
 //   logo_palette.bin  its colours: a count byte (0 = 256), then 6-bit r, g, b
 //   gameover.bin      64 rows of 256 values 0..7: the words GAME OVER
+//   title_logo.bin    44 rows of 198 values 0..13: the words WOBBERT II,
+//                     drawn over the title scene
 //
 // The title card is painted in full colour at four times the size (shapes
 // are tested per sub-pixel, so every edge comes out smooth), scaled down,
@@ -672,6 +674,205 @@ bool MakeGameOver(Font& font, const std::string& dir)
     return WriteFile(dir + "/gameover.bin", out);
 }
 
+// ---------------------------------------------------------------------------
+// The title logo: WOBBERT II over the title scene
+
+// The title scene draws the logo as a sprite over whatever is playing, with
+// colour offset 224 and its own colours in 225..237: values 1..6 a dark warm
+// grey (1 the lightest, 6 the darkest), 7 almost black, 8..13 brown through
+// orange to a gold-white. 0 lets the scene show through. The two values
+// above 13 keep game-palette glow colours that other scenes repaint, so the
+// logo does not use them.
+constexpr int TitleWidth = 198, TitleHeight = 44;
+constexpr int TitleShadowDarkest = 6; // values 1..6: the shadow
+constexpr int TitleOutline = 7;       // the outline, and the dark end of the gold
+constexpr int TitleGoldBrightest = 13;
+
+// A mask the size of the logo at Sub x Sub samples per pixel.
+Mask TitleMask()
+{
+    Mask m;
+    m.w = TitleWidth * Sub;
+    m.h = TitleHeight * Sub;
+    m.a.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
+    return m;
+}
+
+// `m` moved by (dx, dy) samples; what moves in from outside is empty.
+Mask Shifted(const Mask& m, int dx, int dy)
+{
+    Mask out = m;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            out.a[static_cast<size_t>(y) * m.w + x] = m.At(x - dx, y - dy);
+    return out;
+}
+
+// Two passes of a box of 2 r + 1 samples each way: a soft, roughly round blur.
+Mask Blurred(const Mask& m, int r)
+{
+    Mask cur = m;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int axis = 0; axis < 2; ++axis) {
+            Mask next = cur;
+            for (int y = 0; y < m.h; ++y)
+                for (int x = 0; x < m.w; ++x) {
+                    float sum = 0.0f;
+                    for (int k = -r; k <= r; ++k)
+                        sum += axis == 0 ? cur.At(x + k, y) : cur.At(x, y + k);
+                    next.a[static_cast<size_t>(y) * m.w + x] = sum / static_cast<float>(2 * r + 1);
+                }
+            cur = std::move(next);
+        }
+    return cur;
+}
+
+bool MakeTitleLogo(Font& font, const std::string& dir)
+{
+    const std::string title = "WOBBERT II";
+    // Room around the letters, in pixels: the outline on every side, and the
+    // shadow, thrown down and to the right, with its soft edge.
+    const float outline = 1.5f;
+    const int dropX = 2, dropY = 2;
+    const float soft = 1.0f;
+    const float left = outline + 0.5f, top = outline + 0.5f;
+    const float right = outline + dropX + soft, bottom = outline + dropY + soft;
+    const int roomW = static_cast<int>((TitleWidth - left - right) * Sub);
+    const int roomH = static_cast<int>((TitleHeight - top - bottom) * Sub);
+
+    // The letters are drawn taller than the font's own proportion so that
+    // the one line fills the strip's height, and a little tighter than usual
+    // (the outlines of neighbours may touch).
+    const int spacing = -Sub;
+    Mask probe = font.Render(title, 40 * Sub, 40 * Sub, spacing, 0);
+    if (probe.w <= 0 || probe.h <= 0)
+        return false;
+    int sizeW = static_cast<int>(40.0 * Sub * roomW / probe.w);
+    int sizeH = static_cast<int>(40.0 * Sub * roomH / probe.h);
+    Mask text;
+    for (;;) { // shrink until the rendered ink fits
+        text = font.Render(title, sizeW, sizeH, spacing, 0);
+        if (text.w <= roomW && text.h <= roomH)
+            break;
+        if (text.w > roomW)
+            --sizeW;
+        if (text.h > roomH)
+            --sizeH;
+        if (sizeW < Sub || sizeH < Sub)
+            return false;
+    }
+
+    // Letter faces, centred in the room.
+    const int ox = static_cast<int>(left * Sub) + (roomW - text.w) / 2;
+    const int oy = static_cast<int>(top * Sub) + (roomH - text.h) / 2;
+    Mask face = TitleMask();
+    for (int y = 0; y < text.h; ++y)
+        for (int x = 0; x < text.w; ++x)
+            face.a[static_cast<size_t>(oy + y) * face.w + ox + x] = text.At(x, y);
+    const Mask ring = Dilate(face, outline * Sub);
+    const Mask shadow = Blurred(Shifted(ring, dropX * Sub, dropY * Sub), static_cast<int>(soft * Sub / 2));
+
+    // A rounded bevel: the faces' heights, softened, tilt each sample
+    // towards or away from a light at the upper left. The slope is scaled so
+    // that an upright edge comes to about 1 and an edge facing the light
+    // squarely to nearly 2; shaded sides then fall further than lit ones
+    // rise.
+    const Mask height = Blurred(face, Sub / 2 + 1);
+    const float inkTop = static_cast<float>(oy), inkBottom = static_cast<float>(oy + text.h);
+    auto goldLevel = [&](int x, int y) {
+        const float t = std::clamp((y + 0.5f - inkTop) / (inkBottom - inkTop), 0.0f, 1.0f);
+        // Polished gold: bright above a horizon a little below the middle,
+        // a deeper band under it that lightens again towards the foot.
+        float level = t < 0.52f ? 12.9f - 1.6f * Smooth(0.0f, 0.52f, t) : 10.4f + 1.0f * Smooth(0.52f, 1.0f, t);
+        const float gx = height.At(x + 1, y) - height.At(x - 1, y);
+        const float gy = height.At(x, y + 1) - height.At(x, y - 1);
+        const float light = (gx + gy) * 0.7071f * (Sub + 2.0f);
+        level += light > 0.0f ? 2.0f * light : 3.2f * light;
+        return std::clamp(level, static_cast<float>(TitleOutline + 1), static_cast<float>(TitleGoldBrightest));
+    };
+
+    std::vector<uint8_t> out(static_cast<size_t>(TitleWidth) * TitleHeight, 0);
+    for (int y = 0; y < TitleHeight; ++y)
+        for (int x = 0; x < TitleWidth; ++x) {
+            float ringSum = 0.0f, faceSum = 0.0f, levelSum = 0.0f, shadowSum = 0.0f;
+            for (int sy = 0; sy < Sub; ++sy)
+                for (int sx = 0; sx < Sub; ++sx) {
+                    const int mx = x * Sub + sx, my = y * Sub + sy;
+                    const float f = face.At(mx, my);
+                    ringSum += ring.At(mx, my);
+                    faceSum += f;
+                    if (f > 0.0f)
+                        levelSum += f * goldLevel(mx, my);
+                    shadowSum += shadow.At(mx, my);
+                }
+            const float n = Sub * Sub;
+            const float o = ringSum / n, f = faceSum / n, s = shadowSum / n;
+            uint8_t v = 0;
+            if (o >= 0.5f) {
+                // Letter: the face's gold, fading into the outline's black
+                // by how much of the pixel the face covers.
+                const float gold = faceSum > 0.0f ? levelSum / faceSum : TitleOutline;
+                const float level = TitleOutline + std::min(1.0f, f / o) * (gold - TitleOutline);
+                v = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(level)), TitleOutline, TitleGoldBrightest));
+            } else {
+                // Shadow, darker where it is denser; an outline's edge over
+                // it (or over nothing) darkens it further.
+                const float d = std::max(s, o) + o * (1.0f - std::max(s, o));
+                if (d >= 0.22f)
+                    v = static_cast<uint8_t>(std::clamp(1 + static_cast<int>((d - 0.22f) / 0.78f * TitleShadowDarkest), 1,
+                                                        TitleShadowDarkest));
+            }
+            out[static_cast<size_t>(y) * TitleWidth + x] = v;
+        }
+
+    // The outline nearly closes the small counters (the holes of B and R):
+    // a few see-through pixels there would flicker with the scene behind, so
+    // such pockets are filled with the shadow's darkest grey. Open areas
+    // are those the border reaches through see-through pixels.
+    std::vector<int> pocket(out.size(), -1); // 0 = open, >0 = pocket number
+    std::vector<int> sizes{0};
+    std::vector<size_t> stack;
+    auto flood = [&](size_t start, int id) {
+        int n = 0;
+        stack.assign(1, start);
+        pocket[start] = id;
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            ++n;
+            const int x = static_cast<int>(i % TitleWidth), y = static_cast<int>(i / TitleWidth);
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= TitleWidth || ny[k] >= TitleHeight)
+                    continue;
+                const size_t j = static_cast<size_t>(ny[k]) * TitleWidth + nx[k];
+                if (out[j] == 0 && pocket[j] < 0) {
+                    pocket[j] = id;
+                    stack.push_back(j);
+                }
+            }
+        }
+        return n;
+    };
+    for (int y = 0; y < TitleHeight; ++y)
+        for (int x = 0; x < TitleWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * TitleWidth + x;
+            const bool border = x == 0 || y == 0 || x == TitleWidth - 1 || y == TitleHeight - 1;
+            if (border && out[i] == 0 && pocket[i] < 0)
+                flood(i, 0);
+        }
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] == 0 && pocket[i] < 0) {
+            sizes.push_back(0);
+            sizes.back() = flood(i, static_cast<int>(sizes.size() - 1));
+        }
+    constexpr int SmallPocket = 12; // pixels
+    for (size_t i = 0; i < out.size(); ++i)
+        if (pocket[i] > 0 && sizes[static_cast<size_t>(pocket[i])] <= SmallPocket)
+            out[i] = TitleShadowDarkest;
+    return WriteFile(dir + "/title_logo.bin", out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -685,7 +886,7 @@ int main(int argc, char** argv)
         std::cerr << "cannot open the font " << argv[1] << "\n";
         return 1;
     }
-    if (!MakeLogo(font, argv[2]) || !MakeGameOver(font, argv[2])) {
+    if (!MakeLogo(font, argv[2]) || !MakeGameOver(font, argv[2]) || !MakeTitleLogo(font, argv[2])) {
         std::cerr << "cannot write into " << argv[2] << "\n";
         return 1;
     }

@@ -5,6 +5,7 @@
 //   viewscreens logopalette LOGOPAL OUT.png [SCALE]    swatch of the logo colours
 //   viewscreens logo        PICTURE LOGOPAL OUT.png [SCALE]
 //   viewscreens gameover    PICTURE OUT.png [SCALE]
+//   viewscreens titlelogo   PICTURE PALETTE OUT.png
 //
 // PALETTE is the palette text (.pal) or its 768-byte form. LOGOPAL is the
 // logo palette entry (count byte, 0 = 256, then 6-bit r, g, b). The logo
@@ -12,6 +13,11 @@
 // is 64 rows of 256 values 0..7, shown at full brightness and as stored
 // (the screen mirrors it back while it spins in). SCALE repeats every pixel
 // SCALE x SCALE times (default 1).
+//
+// The title logo is 44 rows of 198 values, 0 see-through, v showing colour
+// 224 + v in the game palette with the title scene's own ramps put over it.
+// It is shown at 4x, 2x and 1x, once over a meadow green and once over a sky
+// blue, so its edges can be judged against what the title scene plays.
 #include "PaletteText.h"
 #include "PngOut.h"
 
@@ -119,12 +125,59 @@ bool ReadLogoPalette(const std::string& path, std::vector<uint8_t>& pal, int& co
     return true;
 }
 
+// The title scene's colours: 225..231 a dark warm grey ramp (225 the
+// lightest), then 231..237 from black through brown and orange to a gold
+// white, each component clamped to 0..63.
+void ApplyTitleColours(uint8_t pal[768])
+{
+    auto set = [&](int i, int r, int g, int b) {
+        pal[i * 3] = static_cast<uint8_t>(std::clamp(r, 0, 63));
+        pal[i * 3 + 1] = static_cast<uint8_t>(std::clamp(g, 0, 63));
+        pal[i * 3 + 2] = static_cast<uint8_t>(std::clamp(b, 0, 63));
+    };
+    for (int i = 0; i <= 6; ++i)
+        set(231 - i, 15 + i, 10 + i, 10 + i);
+    for (int i = 0; i <= 6; ++i)
+        set(231 + i, 17 * i, 12 * i + 1, 8 * i - 1);
+}
+
+bool WriteTitleLogo(const std::string& path, const std::vector<uint8_t>& logo, const uint8_t pal[768])
+{
+    constexpr int w = 198, h = 44, pad = 8;
+    constexpr uint8_t backs[2][3] = {{72, 150, 64}, {120, 180, 240}}; // meadow green, sky blue
+    const int width = 4 * w + 2 * pad;
+    const int panel = pad + 4 * h + pad + 2 * h + pad;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * panel * 2 * 3);
+    for (int b = 0; b < 2; ++b) {
+        const int y0 = b * panel;
+        for (int y = 0; y < panel; ++y)
+            for (int x = 0; x < width; ++x)
+                std::copy(backs[b], backs[b] + 3, &rgb[(static_cast<size_t>(y0 + y) * width + x) * 3]);
+        auto draw = [&](int left, int top, int scale) {
+            for (int y = 0; y < h * scale; ++y)
+                for (int x = 0; x < w * scale; ++x) {
+                    const int v = logo[static_cast<size_t>(y / scale) * w + x / scale];
+                    if (v == 0)
+                        continue;
+                    uint8_t* p = &rgb[(static_cast<size_t>(y0 + top + y) * width + left + x) * 3];
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = wobtools::Expand6(pal[(224 + v) * 3 + c]);
+                }
+        };
+        draw(pad, pad, 4);
+        draw(pad, 2 * pad + 4 * h, 2);
+        draw(2 * pad + 2 * w, 2 * pad + 4 * h, 1);
+    }
+    return wobtools::WriteRgbPng(path, width, 2 * panel, rgb);
+}
+
 int Usage()
 {
     std::cerr << "usage: viewscreens palette PALETTE OUT.png [SCALE]\n"
                  "       viewscreens logopalette LOGOPAL OUT.png [SCALE]\n"
                  "       viewscreens logo PICTURE LOGOPAL OUT.png [SCALE]\n"
-                 "       viewscreens gameover PICTURE OUT.png [SCALE]\n";
+                 "       viewscreens gameover PICTURE OUT.png [SCALE]\n"
+                 "       viewscreens titlelogo PICTURE PALETTE OUT.png\n";
     return 2;
 }
 
@@ -186,6 +239,25 @@ int main(int argc, char** argv)
             pal[i * 3 + 2] = static_cast<uint8_t>(std::min(63, i * 14));
         }
         return WriteIndexed(argv[3], w, h, data, pal, 8, scaleArg(4)) ? 0 : 1;
+    }
+    if (what == "titlelogo") {
+        if (argc < 5)
+            return Usage();
+        constexpr size_t bytes = 198 * 44;
+        std::vector<uint8_t> data;
+        if (!ReadFile(argv[2], data) || data.size() != bytes) {
+            std::cerr << argv[2] << ": expected " << bytes << " bytes\n";
+            return 1;
+        }
+        if (const auto high = std::max_element(data.begin(), data.end()); *high > 15) {
+            std::cerr << argv[2] << ": value " << int(*high) << " is beyond the logo's 16 colours\n";
+            return 1;
+        }
+        uint8_t pal[768];
+        if (!ReadGamePalette(argv[3], pal))
+            return 1;
+        ApplyTitleColours(pal);
+        return WriteTitleLogo(argv[4], data, pal) ? 0 : 1;
     }
     return Usage();
 }
