@@ -35,11 +35,18 @@ void PutU32(uint8_t* p, uint32_t v)
 }
 
 // XORs the part's data with the generator's bytes; answers the final state.
-uint32_t Crypt(uint8_t* data, size_t n, uint32_t state)
+// Each plain byte is folded into the state after it is used, so that the
+// final state (the check) depends on every byte of the data and not only on
+// the seed: an edited byte anywhere in the part is caught.
+enum class Direction { Scramble, Unscramble };
+uint32_t Crypt(uint8_t* data, size_t n, uint32_t state, Direction dir)
 {
     for (size_t i = 0; i < n; ++i) {
         state = state * ScrambleMultiplier + ScrambleIncrement;
-        data[i] ^= static_cast<uint8_t>(state >> 24);
+        const uint8_t key = static_cast<uint8_t>(state >> 24);
+        const uint8_t plain = dir == Direction::Scramble ? data[i] : static_cast<uint8_t>(data[i] ^ key);
+        data[i] ^= key;
+        state += plain;
     }
     return state;
 }
@@ -120,7 +127,7 @@ void ScramblePart(uint8_t* part, size_t size)
         return;
     const uint32_t seed = ClockSeed();
     PutU32(part, seed);
-    PutU32(part + 4, Crypt(part + 8, size - 8, seed));
+    PutU32(part + 4, Crypt(part + 8, size - 8, seed, Direction::Scramble));
 }
 
 bool UnscramblePart(uint8_t* part, size_t size)
@@ -131,7 +138,7 @@ bool UnscramblePart(uint8_t* part, size_t size)
     if (seed == 0)
         return true;
     PutU32(part, 0);
-    const uint32_t state = Crypt(part + 8, size - 8, seed);
+    const uint32_t state = Crypt(part + 8, size - 8, seed, Direction::Unscramble);
     if (state != GetU32(part + 4)) {
         std::memset(part, 0, size);
         return false;
