@@ -160,12 +160,17 @@ public:
                 break;
             case '}':
                 pendingSkip_ = 0;
-                if (overflow_ > 0)
+                if (overflow_ > 0) {
                     --overflow_;
-                else if (depth_ > 0)
+                } else if (depth_ > 0) {
+                    // The document's own group ends: its last paragraph
+                    // keeps the format in force inside it.
+                    if (depth_ == 1 && out_.runs.size() > paraFirstRun_)
+                        EndParagraph();
                     --depth_;
-                else
+                } else {
                     out_.damaged = true;
+                }
                 break;
             case '\\':
                 ControlItem();
@@ -613,11 +618,11 @@ public:
 
     void Paragraph(const TextParagraph& p, float& y)
     {
-        y_ = y + std::max(0.0f, p.spaceBefore * TwipsToPixels);
+        y_ = y + std::max(0.0f, PixelsFromTwips(p.spaceBefore));
         baseStyle_ = p.style;
         align_ = p.align;
-        leftIndent_ = std::clamp(p.leftIndent * TwipsToPixels, 0.0f, std::max(0.0f, width_ - 1.0f));
-        const float first = std::clamp((p.leftIndent + p.firstIndent) * TwipsToPixels, 0.0f,
+        leftIndent_ = std::clamp(PixelsFromTwips(p.leftIndent), 0.0f, std::max(0.0f, width_ - 1.0f));
+        const float first = std::clamp(PixelsFromTwips(p.leftIndent + p.firstIndent), 0.0f,
                                        std::max(0.0f, width_ - 1.0f));
         StartLine(first, false);
 
@@ -661,7 +666,7 @@ public:
             }
         }
         FinishLine();
-        y = y_ + std::max(0.0f, p.spaceAfter * TwipsToPixels);
+        y = y_ + std::max(0.0f, PixelsFromTwips(p.spaceAfter));
     }
 
 private:

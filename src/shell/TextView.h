@@ -97,8 +97,8 @@ struct TextLayout {
     float height = 0;  // the whole document
 };
 
-// Pixels per twip: a 96-dpi screen.
-constexpr float TwipsToPixels = 96.0f / 1440.0f;
+// A distance in twips on a 96-dpi screen (15 twips to the pixel).
+constexpr float PixelsFromTwips(int32_t twips) { return twips * 96.0f / 1440.0f; }
 // Tab stops every half inch.
 constexpr float TabStopPixels = 48.0f;
 
