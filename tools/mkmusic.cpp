@@ -25,8 +25,8 @@
 //    second pass, so the way from the intro into the body sounds like the
 //    loop itself.
 //
-// Every piece is brought to the same loudness (its RMS level), never above
-// a peak of -1 dB.
+// Every piece is brought to the same loudness (its RMS level), its peaks
+// held below -1 dB by a gentle limiter.
 #include "audio/OggVorbisWriter.h"
 
 #include <algorithm>
@@ -109,15 +109,17 @@ bool ReadStereo(const std::string& path, std::vector<float>& out)
 
 size_t Frames(double quarters, double tempo) { return static_cast<size_t>(std::llround(quarters * 60.0 / tempo * Rate)); }
 
-std::vector<int16_t> ToPcm(const std::vector<float>& v, size_t first, size_t last, double gain)
+std::vector<int16_t> ToPcm(const std::vector<float>& v, size_t first, size_t last)
 {
     std::vector<int16_t> pcm;
     pcm.reserve((last - first) * 2);
     for (size_t i = first * 2; i < last * 2; ++i)
-        pcm.push_back(int16_t(std::lround(std::clamp(v[i] * gain, -1.0, 32767.0 / 32768) * 32768)));
+        pcm.push_back(int16_t(std::lround(std::clamp(double(v[i]), -1.0, 32767.0 / 32768) * 32768)));
     return pcm;
 }
 
+// The gain that brings the region to the common loudness; peaks that would
+// then pass -1 dB are held down by Limit, by at most 6 dB.
 double Gain(const std::vector<float>& v, size_t first, size_t last)
 {
     double energy = 0, peak = 0;
@@ -129,8 +131,31 @@ double Gain(const std::vector<float>& v, size_t first, size_t last)
         return 1;
     const double rms = std::sqrt(energy / ((last - first) * 2));
     const double byLoudness = std::pow(10.0, TargetRmsDb / 20) / rms;
-    const double byPeak = std::pow(10.0, PeakLimitDb / 20) / peak;
+    const double byPeak = 2 * std::pow(10.0, PeakLimitDb / 20) / peak;
     return std::min(byLoudness, byPeak);
+}
+
+// Scales the whole render by `gain` and rides the gain down smoothly where
+// the peaks would pass the ceiling: down over 5 ms ahead of a peak, back up
+// over 150 ms after it. Done on the whole render before it is cut, so the
+// loop's end and start carry the same gain.
+void Limit(std::vector<float>& v, double gain)
+{
+    const size_t frames = v.size() / 2;
+    const double ceiling = std::pow(10.0, PeakLimitDb / 20);
+    std::vector<double> g(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double p = gain * std::max(std::fabs(v[2 * i]), std::fabs(v[2 * i + 1]));
+        g[i] = p > ceiling ? ceiling / p : 1.0;
+    }
+    const double attack = 1.0 / (Rate * 0.005), release = 1.0 / (Rate * 0.150);
+    for (size_t i = frames - 1; i-- > 0;)
+        g[i] = std::min(g[i], g[i + 1] + attack);
+    for (size_t i = 1; i < frames; ++i)
+        g[i] = std::min(g[i], g[i - 1] + release);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < 2; ++c)
+            v[2 * i + c] = float(v[2 * i + c] * gain * g[i]);
 }
 
 bool Encode(const std::vector<int16_t>& pcm, float quality, int serial, wob::tools::EncodedVorbis& out)
@@ -163,23 +188,27 @@ int main(int argc, char** argv)
     std::vector<uint8_t> file;
 
     if (form.mode == "once") {
-        // From the first sound to the last, with a short fade at the end.
-        const float floor = 0.0005f;
+        // From the first sound to where the last one has died away to -46 dB,
+        // the final quarter second faded; the level taken from the sounding part.
+        auto silent = [&](size_t i, float floor) { return std::fabs(audio[2 * i]) < floor && std::fabs(audio[2 * i + 1]) < floor; };
         size_t first = 0, last = frames;
-        while (first < frames && std::fabs(audio[2 * first]) < floor && std::fabs(audio[2 * first + 1]) < floor)
+        while (first < frames && silent(first, 0.0005f))
             ++first;
-        while (last > first && std::fabs(audio[2 * last - 2]) < floor && std::fabs(audio[2 * last - 1]) < floor)
+        while (last > first && silent(last - 1, 0.0005f))
             --last;
         if (last <= first) {
             std::cerr << "mkmusic: " << argv[2] << " is silent\n";
             return 1;
         }
-        const size_t fade = std::min<size_t>(Rate / 20, last - first);
+        Limit(audio, Gain(audio, first, last));
+        while (last > first && silent(last - 1, 0.005f))
+            --last;
+        const size_t fade = std::min<size_t>(Rate / 4, last - first);
         for (size_t i = 0; i < fade; ++i)
             for (int c = 0; c < 2; ++c)
                 audio[2 * (last - 1 - i) + c] *= float(i) / fade;
         wob::tools::EncodedVorbis e;
-        if (!Encode(ToPcm(audio, first, last, Gain(audio, first, last)), form.quality, 1, e))
+        if (!Encode(ToPcm(audio, first, last), form.quality, 1, e))
             return 1;
         file = wob::tools::LayOutVorbis(e, 0);
     } else {
@@ -189,6 +218,8 @@ int main(int argc, char** argv)
             std::cerr << "mkmusic: " << argv[2] << " is shorter than the intro and three passes of the body\n";
             return 1;
         }
+        // One level for the whole piece, taken from the body.
+        Limit(audio, Gain(audio, intro + body, intro + 2 * body));
         // Crossfades: the start of the second pass from the start of the third
         // (what really follows the second pass), and the end of the intro
         // into the end of the second pass (what the intro runs into).
@@ -205,17 +236,15 @@ int main(int argc, char** argv)
                 }
             }
         }
-        // One level for the whole piece, taken from the body.
-        const double gain = Gain(audio, intro + body, intro + 2 * body);
         wob::tools::EncodedVorbis bodyStream;
-        if (!Encode(ToPcm(audio, intro + body, intro + 2 * body, gain), form.quality, 2, bodyStream))
+        if (!Encode(ToPcm(audio, intro + body, intro + 2 * body), form.quality, 2, bodyStream))
             return 1;
         const std::vector<uint8_t> bodyBytes = wob::tools::LayOutVorbis(bodyStream, 0);
         if (form.mode == "loop") {
             file = bodyBytes;
         } else {
             // The best quality whose intro still fits before the loop start.
-            const std::vector<int16_t> introPcm = ToPcm(audio, 0, intro, gain);
+            const std::vector<int16_t> introPcm = ToPcm(audio, 0, intro);
             bool fitted = false;
             for (float q = form.quality; q >= -0.1f && !fitted; q -= 0.05f) {
                 wob::tools::EncodedVorbis introStream;
