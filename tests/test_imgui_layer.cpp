@@ -79,6 +79,13 @@ public:
             }
         return n;
     }
+    std::vector<uint8_t> Region(int x0, int y0, int x1, int y1) const
+    {
+        std::vector<uint8_t> out;
+        for (int y = y0; y < y1; ++y)
+            out.insert(out.end(), &rgb[(y * Width + x0) * 3], &rgb[(y * Width + x1) * 3]);
+        return out;
+    }
     void Save(const std::string& name) const
     {
         fs::create_directories(ShotFolder);
@@ -259,10 +266,15 @@ TEST_F(ImGuiLayerTest, TextViewerShowsTheDocumentAndEscCloses)
     const Rgb dimmed = shot.At(10, Height - 10);
     EXPECT_LT(dimmed.g, 140) << "the game behind the dialog is dimmed";
 
-    // Keys go to the viewer, not the game; Esc closes it and the game goes on.
+    // Keys go to the viewer, not the game: they scroll the page. Esc closes
+    // it and the game goes on.
+    const std::vector<uint8_t> top = shot.Region(40, 100, 580, 380);
     EXPECT_TRUE(Press(SDLK_DOWN));
     EXPECT_TRUE(Press(SDLK_PAGEDOWN));
+    EXPECT_TRUE(Press(SDLK_PAGEDOWN));
     Frames(2);
+    shot.Save("viewer_leesmij_scrolled.png");
+    EXPECT_NE(shot.Region(40, 100, 580, 380), top) << "the page scrolled";
     EXPECT_TRUE(Press(SDLK_ESCAPE));
     Frames(2);
     EXPECT_FALSE(menus.DialogOpen());

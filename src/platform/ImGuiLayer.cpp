@@ -60,6 +60,9 @@ struct LayerState {
     bool menuOpen = false;
     bool closeRequested = false; // Esc or Enter in a dialog
     bool enterPressed = false;
+    int scrollLines = 0;     // the viewer's keys: lines and pages down (up < 0),
+    int scrollPages = 0;     // and -1 top, 1 bottom
+    int scrollTo = 0;
     // The viewer's laid-out document.
     uint32_t laidOutSerial = 0;
     TextLayout layout;
@@ -411,24 +414,19 @@ void DrawDocument(const OpenDialog& dialog)
 
 void ScrollViewer()
 {
-    // Keys that page through the document.
+    // The keys that page through the document, as they came in since the
+    // last frame.
     const float line = std::floor(TextSize * 1.25f);
     const float page = std::max(line, ImGui::GetWindowHeight() - line);
-    float y = ImGui::GetScrollY();
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow)))
-        y += line * 2;
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow)))
-        y -= line * 2;
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageDown)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space)))
-        y += page;
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageUp)))
-        y -= page;
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Home)))
+    float y = ImGui::GetScrollY() + L.scrollLines * line * 2 + L.scrollPages * page;
+    if (L.scrollTo < 0)
         y = 0;
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_End)))
+    else if (L.scrollTo > 0)
         y = ImGui::GetScrollMaxY();
+    L.scrollLines = L.scrollPages = L.scrollTo = 0;
+    y = std::clamp(y, 0.0f, ImGui::GetScrollMaxY());
     if (y != ImGui::GetScrollY())
-        ImGui::SetScrollY(std::clamp(y, 0.0f, ImGui::GetScrollMaxY()));
+        ImGui::SetScrollY(y);
 }
 
 void DrawViewer(const OpenDialog& dialog)
@@ -665,11 +663,20 @@ bool ImGuiLayerEvent(const SDL_Event& event, WindowMenus& menus)
     case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
         if (dialog) {
-            if (key.sym == SDLK_ESCAPE)
-                L.closeRequested = true;
-            else if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) &&
-                     menus.Dialog().kind != DialogKind::TextViewer)
-                L.enterPressed = true;
+            const bool viewer = menus.Dialog().kind == DialogKind::TextViewer;
+            switch (key.sym) {
+            case SDLK_ESCAPE: L.closeRequested = true; break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: L.enterPressed = !viewer; break;
+            case SDLK_DOWN: L.scrollLines += viewer; break;
+            case SDLK_UP: L.scrollLines -= viewer; break;
+            case SDLK_PAGEDOWN:
+            case SDLK_SPACE: L.scrollPages += viewer; break;
+            case SDLK_PAGEUP: L.scrollPages -= viewer; break;
+            case SDLK_HOME: L.scrollTo = viewer ? -1 : 0; break;
+            case SDLK_END: L.scrollTo = viewer ? 1 : 0; break;
+            default: break;
+            }
             return true;
         }
         if (menuOpen) {
