@@ -4,6 +4,7 @@
 #include "audio/Sound.h"
 #include "data/Text.h"
 #include "gameflow/GameFlow.h"
+#include "platform/NullDisplay.h"
 #include "shell/InputScript.h"
 #include "shell/MainForm.h"
 #include "shell/PngWrite.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace wob {
 
@@ -25,8 +27,10 @@ public:
     }
     void Present() override {}
     uint8_t PollJoystick() override { return joy; }
+    DisplayController* Display() override { return &display; }
 
     uint8_t joy = 0;
+    NullDisplay display;
 };
 
 struct FileCloser {
@@ -109,6 +113,16 @@ int RunHeadless(const RunnerOptions& o)
                 std::fprintf(stderr, "cannot write %s\n", s.path.c_str());
                 status = 1;
             }
+        for (const TimedFile& s : o.presentSnaps) {
+            if (s.tick != t)
+                continue;
+            std::vector<uint8_t> rgb;
+            int width = 0, height = 0;
+            if (!device.display.SnapshotRgb(rgb, width, height) || !WriteRgbPng(s.path, rgb.data(), width, height)) {
+                std::fprintf(stderr, "cannot write %s\n", s.path.c_str());
+                status = 1;
+            }
+        }
         if (trace) {
             const std::string line = TraceLine(t);
             std::fputs(line.c_str(), trace.get());

@@ -1,14 +1,19 @@
 #include "shell/MainForm.h"
 
 #include "audio/Music.h"
+#include "audio/Sound.h"
 #include "data/Archive.h"
 #include "data/Joystick.h"
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
+#include "platform/DisplayController.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
+#include "video/Present.h"
 #include "video/Screen.h"
+
+#include <string>
 
 namespace wob {
 
@@ -16,6 +21,37 @@ void TMainForm::FormCreate()
 {
     ReadSettings();
     MusicEnabled = GameSettings.EnableOpenAL;
+    // A full-screen start is carried out by the first tick.
+    if (GameSettings.FullScreen)
+        pendingScreen_ = 1;
+    if (DisplayController* display = device_.Display())
+        display->StartUp();
+}
+
+namespace {
+
+// The two-note confirmation of a display key: rising when an option went on,
+// falling when it went off.
+void PlayConfirmation(bool on)
+{
+    PlaySound("wavXylofoon", 0, 0, on ? -119 : -112, 0);
+    PlaySound("wavXylofoon", 0, 0, on ? -124 : -107, 6);
+}
+
+} // namespace
+
+void TMainForm::SwitchDriver(uint8_t driver)
+{
+    DisplayController* display = device_.Display();
+    if (!display)
+        return;
+    if (display->IsFullScreen()) {
+        display->ToggleFullScreen();
+        display->SetGraphicsDriver(driver);
+        display->ToggleFullScreen();
+    } else {
+        display->SetGraphicsDriver(driver);
+    }
 }
 
 bool TMainForm::DXTimerTimer()
@@ -32,8 +68,10 @@ bool TMainForm::DXTimerTimer()
     JoystickInputs.buttonA = bits & (JoyButton1 | JoyButton4);
     JoystickInputs.buttonB = bits & (JoyButton2 | JoyButton3);
 
+    DisplayController* display = device_.Display();
     if (!shellStarted_) {
         InitScreen();
+        AttachPresenter(display);
         InitMusic(ProgramDir().c_str());
         InitGame();
         if (!Flow.StartupError.empty()) {
@@ -45,18 +83,50 @@ bool TMainForm::DXTimerTimer()
         }
         shellStarted_ = true;
         shellClosing_ = false;
+        if (display)
+            display->SetShellStarted();
         if (AfterStartUp)
             AfterStartUp();
         GameStep(); // its answer is not looked at on this tick
         device_.SetCaption("Wobbert II");
+        // The window size last chosen; Small leaves the window as created.
+        if (display && GameSettings.Size != SizeSmall)
+            display->SetWindowSize(GameSettings.Size);
+        SetFilterMode(GameSettings.HighResolution);
     }
 
-    if (!shellClosing_) {
+    // A graphics driver asked for by the game's own menu.
+    if (pendingDriver_ >= 0) {
+        if (display && pendingDriver_ != display->Driver())
+            SwitchDriver(static_cast<uint8_t>(pendingDriver_));
+        pendingDriver_ = -1;
+    }
+    // Full screen or a window, asked for at start-up or by the game's menu:
+    // only a request for the other mode switches.
+    if (pendingScreen_ >= 0) {
+        if (display && (pendingScreen_ == 1) != display->IsFullScreen())
+            display->ToggleFullScreen();
+        pendingScreen_ = -1;
+    }
+
+    if ((!display || display->MayDraw()) && !shellClosing_) {
         if (!GameStep()) {
             FormClose();
             return false;
         }
+        // Slow Down: a longer tick where the display waits for its flip (or
+        // with OpenGL), else play frames are skipped.
+        if (GameSettings.SlowDown != 0) {
+            if (display && (display->Driver() == DriverOpenGL || display->Options().Has(doFlip)))
+                display->SlowDownSleep(GameSettings.SlowDownValue * 5);
+            else if (FrameSkip == 0)
+                FrameSkip = -(GameSettings.SlowDownValue + 1);
+        }
         device_.Present();
+        if (showFps_) {
+            ShownFrameRate = display ? display->FrameRate() : 0;
+            device_.SetCaption("Wobbert II (" + std::to_string(ShownFrameRate) + " fps)");
+        }
     }
     return true;
 }
@@ -102,6 +172,27 @@ void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
         ++FrameSkip;
     else
         FrameSkip = 0;
+
+    // Display keys; they see the key after the W/A/S/D mapping.
+    DisplayController* display = device_.Display();
+    if (ctrl && shift && shellStarted_) {
+        SurfaceOption option;
+        if (vk == 'R') {
+            showFps_ = !showFps_;
+            PlayConfirmation(showFps_);
+            device_.SetCaption("Wobbert II");
+            ShownFrameRate = 0;
+        } else if (display && SurfaceOptionForKey(vk, option)) {
+            PlayConfirmation(display->Options().Toggle(option));
+        }
+    }
+    // Ctrl+H: high resolution off or on; "full screen only" is left alone.
+    if (ctrl && vk == 'H' && GameSettings.HighResolution != 1) {
+        GameSettings.HighResolution = GameSettings.HighResolution == 0 ? 2 : 0;
+        SetFilterMode(GameSettings.HighResolution);
+    }
+    if (display && (vk == VkF11 || (alt && vk == VkReturn)))
+        display->ToggleFullScreen();
 }
 
 void TMainForm::FormKeyUp(uint16_t vk)

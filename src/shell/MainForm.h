@@ -9,6 +9,8 @@
 
 namespace wob {
 
+class DisplayController;
+
 // What the main window needs of the platform.
 class ShellDevice {
 public:
@@ -21,6 +23,9 @@ public:
     // The joystick's eight state bits: up, down, left, right, buttons 1..4.
     virtual uint8_t PollJoystick() { return 0; }
     virtual void SetCaption(const std::string& caption) {}
+    // The display: drivers, window or full screen, sizes, surface options,
+    // the frame timer's rate. Null when there is none.
+    virtual DisplayController* Display() { return nullptr; }
 };
 
 enum JoyBit : uint8_t {
@@ -52,6 +57,15 @@ public:
     // music service at every boundary crossed.
     void PassTime(int64_t units);
 
+    // Requests from the game's own menus, carried out by the next tick: full
+    // screen (true) or a window (false); another graphics driver.
+    void RequestScreenMode(bool fullScreen) { pendingScreen_ = fullScreen ? 1 : 0; }
+    void RequestDriver(uint8_t driver) { pendingDriver_ = driver; }
+    // Switches the graphics driver; in full screen by way of a window.
+    void SwitchDriver(uint8_t driver);
+    // The caption shows the frame rate (Ctrl+Shift+R).
+    bool ShowFps() const { return showFps_; }
+
     // Run once on the first tick, right after the game has started up
     // (the runner uses it to go straight into a stage).
     std::function<void()> AfterStartUp;
@@ -62,6 +76,9 @@ private:
     bool shellClosing_ = false;
     bool closed_ = false;
     int exitCode_ = 0;
+    bool showFps_ = false;
+    int pendingScreen_ = -1; // 1 full screen, 0 window, -1 none
+    int pendingDriver_ = -1;
 };
 
 } // namespace wob

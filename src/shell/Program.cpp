@@ -47,10 +47,6 @@ int RunProgram(int argc, char** argv)
         std::fprintf(stderr, "wobbert2: %s\n", error.c_str());
         return 2;
     }
-    if (!options.presentSnaps.empty()) {
-        std::fprintf(stderr, "wobbert2: --present-snap needs the presenter, which this build lacks\n");
-        return 2;
-    }
     if (!options.programDir.empty())
         SetProgramDir(options.programDir);
 
