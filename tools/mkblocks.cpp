@@ -15,10 +15,10 @@
 //
 //   # comment                     (whole lines only)
 //   legend NAME [: BASE]          a named legend, optionally extending BASE;
-//     C SPEC [FLAGS]              one line per character, closed by 'end'
+//     C PAINT [FLAGS]              one line per character, closed by 'end'
 //   end
 //   graphic N NAME FORM [KEY=VALUE...]
-//     C SPEC [FLAGS]              local legend lines (override the legend's)
+//     C PAINT [FLAGS]              local legend lines (override the legend's)
 //   art                           14 rows of exactly 20 characters follow
 //   ....................
 //   end
@@ -26,7 +26,7 @@
 // FORM is 'opaque' (a full 20 x 14 rectangle; every pixel must be painted)
 // or 'masked' (character legend 'clear' is see-through).
 //
-// SPEC is one of
+// PAINT is one of
 //   clear          see-through
 //   #N             palette colour N, drawn as it is
 //   MAT[+K|-K]     a material: its texture, brightened or darkened by K steps
@@ -407,42 +407,42 @@ struct Parser {
     bool ParseEntry(const std::string& line, const std::string& where, Legend& into)
     {
         std::istringstream ss(line);
-        std::string sym, spec, flag;
-        ss >> sym >> spec;
-        if (sym.size() != 1 || spec.empty())
-            return Fail(where, "expected a legend line: CHARACTER SPEC [noline] [nolight]");
+        std::string sym, paint, flag;
+        ss >> sym >> paint;
+        if (sym.size() != 1 || paint.empty())
+            return Fail(where, "expected a legend line: CHARACTER PAINT [noline] [nolight]");
         LegendEntry e;
-        if (spec == "clear") {
+        if (paint == "clear") {
             e.kind = LegendEntry::Clear;
-        } else if (spec[0] == '#') {
+        } else if (paint[0] == '#') {
             e.kind = LegendEntry::Literal;
             try {
-                e.colour = std::stoi(spec.substr(1));
+                e.colour = std::stoi(paint.substr(1));
             } catch (...) {
-                return Fail(where, "bad colour '" + spec + "'");
+                return Fail(where, "bad colour '" + paint + "'");
             }
             if (e.colour < 1 || e.colour > 255)
-                return Fail(where, "colour " + spec + " is not within 1..255");
+                return Fail(where, "colour " + paint + " is not within 1..255");
         } else {
             e.kind = LegendEntry::Mat;
-            size_t cut = spec.find_first_of("+-@");
-            const std::string name = spec.substr(0, cut);
+            size_t cut = paint.find_first_of("+-@");
+            const std::string name = paint.substr(0, cut);
             e.mat = FindMaterial(name);
             if (!e.mat)
                 return Fail(where, "unknown material '" + name + "'");
             if (cut != std::string::npos) {
                 int v = 0;
                 try {
-                    v = std::stoi(spec.substr(cut + 1));
+                    v = std::stoi(paint.substr(cut + 1));
                 } catch (...) {
-                    return Fail(where, "bad step in '" + spec + "'");
+                    return Fail(where, "bad step in '" + paint + "'");
                 }
-                if (spec[cut] == '@') {
+                if (paint[cut] == '@') {
                     if (v < 0 || v > 15)
-                        return Fail(where, "fixed step in '" + spec + "' is not within 0..15");
+                        return Fail(where, "fixed step in '" + paint + "' is not within 0..15");
                     e.fixed = v;
                 } else {
-                    e.offset = spec[cut] == '-' ? -v : v;
+                    e.offset = paint[cut] == '-' ? -v : v;
                 }
             }
         }
