@@ -117,8 +117,8 @@ inline void PartRow(int base, const uint8_t* s, int width, int first, int last, 
     }
 }
 
-// Groups of 4 (or 8) pixels for rows of any width; the tail of width mod 4
-// pixels one by one.
+// Rows of any width in groups of 8 pixels; the last width mod 8 pixels one
+// by one.
 template <bool Mirror> inline void SpriteRow(uint8_t* d, const uint8_t* s, int width, uint8_t offset)
 {
     const uint64_t o64 = Ones<uint64_t> * offset;
