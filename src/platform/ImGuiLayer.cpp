@@ -1,6 +1,5 @@
 #include "platform/ImGuiLayer.h"
 
-#include "data/Settings.h"
 #include "platform/KeyMap.h"
 #include "shell/TextView.h"
 #include "shell/WindowMenus.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace wob {
@@ -169,12 +169,29 @@ char UpperLetter(SDL_Keycode sym)
 
 // ---- menus ----
 
+// A caption without its "&" marks, into a buffer (drawn every frame, so
+// nothing is allocated for it).
+void CaptionText(const char* caption, char* out, size_t size)
+{
+    size_t n = 0;
+    for (const char* p = caption; *p && n + 1 < size; ++p) {
+        if (*p == '&') {
+            if (p[1] != '&')
+                continue;
+            ++p;
+        }
+        out[n++] = *p;
+    }
+    out[n] = 0;
+}
+
 // "Caption###m<id>": the caption shown, an id that stays the same in every
 // language.
 void ItemLabel(char* out, size_t size, const MenuItemDef& item, int language)
 {
-    const std::string text = MenuCaptionText(item.captions[language]);
-    std::snprintf(out, size, "%s###m%d", text.c_str(), static_cast<int>(item.id));
+    char text[128];
+    CaptionText(item.captions[language], text, sizeof text);
+    std::snprintf(out, size, "%s###m%d", text, static_cast<int>(item.id));
 }
 
 // Underlines the access letter of a caption drawn with its text from `at`
@@ -184,14 +201,16 @@ void UnderlineAccessLetter(ImDrawList* dl, const char* caption, ImVec2 at, bool 
     const int offset = MenuAccessOffset(caption);
     if (offset < 0)
         return;
-    const std::string text = MenuCaptionText(caption);
-    const char* begin = text.c_str();
-    const char* letter = begin + offset;
+    char text[128];
+    CaptionText(caption, text, sizeof text);
+    if (offset >= static_cast<int>(std::strlen(text)))
+        return;
+    const char* letter = text + offset;
     const char* letterEnd = letter + 1;
     while (*letterEnd && (static_cast<uint8_t>(*letterEnd) & 0xC0) == 0x80)
         ++letterEnd;
-    const float x0 = at.x + ImGui::CalcTextSize(begin, letter).x;
-    const float x1 = at.x + ImGui::CalcTextSize(begin, letterEnd).x;
+    const float x0 = at.x + ImGui::CalcTextSize(text, letter).x;
+    const float x1 = at.x + ImGui::CalcTextSize(text, letterEnd).x;
     const float y = std::floor(at.y + ImGui::GetFontSize()) - 0.5f;
     const ImU32 colour = ImGui::GetColorU32(enabled ? ImGuiCol_Text : ImGuiCol_TextDisabled);
     dl->AddRectFilled(ImVec2(x0, y - 0.5f), ImVec2(x1, y + 0.5f), colour);
