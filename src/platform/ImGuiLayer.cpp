@@ -497,7 +497,7 @@ void DrawDialog(WindowMenus& menus)
 {
     const OpenDialog& dialog = menus.Dialog();
     static const char PopupId[] = "###dialog";
-    if (dialog.kind == DialogKind::None) {
+    if (dialog.kind == DialogKind::Closed) {
         L.shownSerial = 0;
         return;
     }

@@ -113,11 +113,11 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
 };
 
-enum class DialogKind : uint8_t { None, Error, Information, TextViewer, About };
+enum class DialogKind : uint8_t { Closed, Error, Information, TextViewer, About };
 
 // The modal dialog that is open, if any.
 struct OpenDialog {
-    DialogKind kind = DialogKind::None;
+    DialogKind kind = DialogKind::Closed;
     std::string caption;  // UTF-8
     std::string text;     // a message box's text; the About box's version line
     std::string notice;   // the About box's notice line
@@ -215,7 +215,7 @@ public:
 
     // Dialogs.
     const OpenDialog& Dialog() const { return dialog_; }
-    bool DialogOpen() const { return dialog_.kind != DialogKind::None; }
+    bool DialogOpen() const { return dialog_.kind != DialogKind::Closed; }
     // Opens the viewer with a help document; a missing file opens an error
     // box instead.
     void ShowHelpDocument(HelpDocument doc);
