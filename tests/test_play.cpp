@@ -324,3 +324,22 @@ TEST_F(PlayTest, CountTaggedCellsAndSine)
     for (const Case& c : cases)
         EXPECT_EQ(Sine(c.angle), c.value) << c.angle;
 }
+
+TEST_F(PlayTest, TheViewScrollsAsTheCameraFollows)
+{
+    Load();
+    SettleFadeIn();
+    const int startX = Camera.x;
+    int lastX = startX;
+    bool moved = false;
+    for (int i = 0; i < 40; ++i) {
+        CameraHero.x += 4 * 6; // six pixels a frame to the right, in quarter pixels
+        PlayStep();
+        EXPECT_GE(Camera.x, lastX);
+        moved = moved || Camera.x > lastX;
+        lastX = Camera.x;
+        EXPECT_EQ(PageOriginX() + FineScroll(), Camera.x) << "the page follows the camera";
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_LE(Camera.x, (40 - 16) * 20) << "never past the level's right edge";
+}
