@@ -392,6 +392,11 @@ TEST(Doubling, UnusableTargetsAreLeftAlone)
         EXPECT_TRUE(out.PaddingUntouched(0)) << c.what;
     }
     SmoothDouble(*f, IdentityLookup, PresentSurface{nullptr, 2560, 32}); // no pixels: nothing happens
+    // Rows that do not start on whole pixels.
+    Surface odd(32, ScaledWidth, ScaledHeight, 8);
+    BlockyDouble(*f, IdentityLookup, PresentSurface{odd.data.data() + 1, odd.pitch, 32});
+    BlockyDouble(*f, IdentityLookup, PresentSurface{odd.data.data(), odd.pitch - 2, 32});
+    EXPECT_TRUE(odd.PaddingUntouched(0));
 }
 
 // ---------------------------------------------------------------------------

@@ -160,8 +160,7 @@ bool SdlDisplay::StartSurfaceDriver()
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScaledWidth,
                                  ScaledHeight);
     const int depth = SurfaceDepthFor(GameSettings.FullScreenDepth);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, ScaledWidth, ScaledHeight, depth == 15 ? 15 : depth,
-                                              SurfaceFormatFor(depth));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, ScaledWidth, ScaledHeight, depth, SurfaceFormatFor(depth));
     if (!texture_ || !surface_) {
         ReleaseDriver();
         return false;

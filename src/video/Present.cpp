@@ -35,10 +35,13 @@ int BytesPerPixel(int depth)
     }
 }
 
+// The surface takes a row of `width` pixels, and its rows start on whole
+// pixels.
 bool Usable(const PresentSurface& s, int width)
 {
     const int bytes = BytesPerPixel(s.depth);
-    return s.pixels && bytes != 0 && s.pitch >= width * bytes;
+    return s.pixels && bytes != 0 && s.pitch >= width * bytes && s.pitch % bytes == 0 &&
+           reinterpret_cast<uintptr_t>(s.pixels) % bytes == 0;
 }
 
 template <class Pixel>
@@ -56,13 +59,33 @@ inline void PlainPair(Pixel* top, Pixel* bottom, int x, Pixel v)
     bottom[2 * x + 1] = v;
 }
 
+// Two equal pixels as one value of twice the size, written with one store.
+template <class Pixel> struct PixelPair;
+template <> struct PixelPair<uint8_t> {
+    using Type = uint16_t;
+    static constexpr Type Twice = 0x0101u;
+};
+template <> struct PixelPair<uint16_t> {
+    using Type = uint32_t;
+    static constexpr Type Twice = 0x00010001u;
+};
+
 template <class Pixel>
 void PlainRowPair(const uint8_t* source, const uint32_t* lookup, Pixel* top, Pixel* bottom)
 {
-    for (int x = 0; x < FrameWidth; ++x) {
-        const Pixel v = static_cast<Pixel>(lookup[source[x]]);
-        top[2 * x] = v;
-        top[2 * x + 1] = v;
+    if constexpr (sizeof(Pixel) == 4) {
+        // Two plain stores: the compiler turns these into wide ones itself.
+        for (int x = 0; x < FrameWidth; ++x) {
+            const Pixel v = lookup[source[x]];
+            top[2 * x] = v;
+            top[2 * x + 1] = v;
+        }
+    } else {
+        using Pair = typename PixelPair<Pixel>::Type;
+        for (int x = 0; x < FrameWidth; ++x) {
+            const Pair v = static_cast<Pair>(lookup[source[x]]) * PixelPair<Pixel>::Twice;
+            std::memcpy(top + 2 * x, &v, sizeof v);
+        }
     }
     std::memcpy(bottom, top, sizeof(Pixel) * ScaledWidth);
 }
