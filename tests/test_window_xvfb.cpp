@@ -295,12 +295,17 @@ protected:
     }
     // Takes pictures of the window until the logo has faded in (it then
     // holds for more than five seconds), at most for ten seconds.
+    // A negative top means: the picture sits at the bottom of the window,
+    // below the menu bar.
     bool WaitForLogo(const std::string& window, Picture& shown, const Picture& logo, double scale, int top)
     {
+        const bool belowBar = top < 0;
         for (int i = 0; i < 40; ++i) {
             Sleep(250);
             if (!Capture(window, shown))
                 return false;
+            if (belowBar)
+                top = shown.height - static_cast<int>(logo.height * scale);
             if (shown.width >= logo.width * scale && ScaledDifferences(shown, logo, scale, 0, top) < 640 * 400 / 100)
                 return true;
         }
@@ -352,11 +357,15 @@ TEST_F(WindowTest, GameShowsItsFrameWithEachDriver)
             const std::string window = FindWindow();
             ASSERT_FALSE(window.empty()) << "no window appeared";
             Picture shown;
-            ASSERT_TRUE(WaitForLogo(window, shown, logo, 1.0, 0));
+            ASSERT_TRUE(WaitForLogo(window, shown, logo, 1.0, -1));
+            // The client area is the 640 x 400 picture plus the menu bar above it.
+            const int bar = shown.height - 400;
             EXPECT_EQ(shown.width, 640);
-            EXPECT_EQ(shown.height, 400);
-            if (shown.width == 640 && shown.height == 400) {
-                EXPECT_EQ(ScaledDifferences(shown, logo, 1.0, 0, 0), 0);
+            EXPECT_GE(bar, 10) << "the window shows its menu bar";
+            EXPECT_LE(bar, 40);
+            if (shown.width == 640 && bar >= 0) {
+                EXPECT_EQ(ScaledDifferences(shown, logo, 1.0, 0, bar), 0);
+                EXPECT_GT(shown.Lit(0, bar), 0.05) << "the menu bar is drawn";
             }
 
             // The frame rate in the caption.
@@ -394,7 +403,7 @@ TEST_F(WindowTest, GameShowsItsFrameWithEachDriver)
                     break;
             }
             EXPECT_EQ(back.width, 640);
-            EXPECT_EQ(back.height, 400);
+            EXPECT_EQ(back.height, 400 + bar) << "the menu bar is back";
             EXPECT_GT(back.Lit(0, back.height), 0.05);
             EXPECT_TRUE(game.Running());
             EXPECT_EQ(game.Close(), 0);

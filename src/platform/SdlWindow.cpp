@@ -6,6 +6,8 @@
 #include "platform/DisplayOverlay.h"
 #include "platform/Gamepad.h"
 #include "platform/KeyMap.h"
+#include "platform/MenuShell.h"
+#include "platform/OpenALDevice.h"
 #include "platform/SdlDisplay.h"
 #include "shell/MainForm.h"
 
@@ -110,6 +112,20 @@ int RunWindowed(const RunnerOptions& options)
     }
     int status = 0;
     {
+        const bool soundDevice = InstallSystemAudio();
+        // The menu bar and dialogs, unless a test put its own overlay in.
+        MenuShell menus;
+        const bool ownOverlay = Overlay == nullptr;
+        if (ownOverlay)
+            Overlay = &menus;
+        struct ForgetOverlay {
+            bool own;
+            ~ForgetOverlay()
+            {
+                if (own)
+                    Overlay = nullptr;
+            }
+        } forget{ownOverlay};
         SdlDevice device;
         device.display.SetOverlay(Overlay);
         if (!device.display.CreateWindow()) {
@@ -119,6 +135,9 @@ int RunWindowed(const RunnerOptions& options)
         }
         device.gamepadReady = device.gamepad.Init();
         TMainForm form(device);
+        menus.Attach(&device.display, &form, soundDevice);
+        if (ownOverlay)
+            form.SetMenus(&menus.Menus());
         form.FormCreate();
         if (options.start)
             form.AfterStartUp = [&options] { StartStageDirectly(options.startSet, options.startStage); };
@@ -135,7 +154,7 @@ int RunWindowed(const RunnerOptions& options)
             SDL_Event ev;
             while (running && SDL_PollEvent(&ev))
                 running = HandleEvent(ev, form, device, active, mouseY);
-            if (!running || form.Closed())
+            if (!running || form.Closed() || menus.CloseRequested())
                 break;
 
             // The 10 ms music service runs on the real clock, focus or not.

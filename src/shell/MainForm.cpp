@@ -10,6 +10,7 @@
 #include "platform/DisplayController.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
+#include "shell/WindowMenus.h"
 #include "video/Present.h"
 #include "video/Screen.h"
 
@@ -40,15 +41,26 @@ void PlayConfirmation(bool on)
 
 } // namespace
 
+void TMainForm::ToggleFullScreen()
+{
+    DisplayController* display = device_.Display();
+    if (!display)
+        return;
+    display->ToggleFullScreen();
+    // No menu bar in full screen; the language's bar comes back in a window.
+    if (menus_)
+        menus_->FullScreenChanged(display->IsFullScreen());
+}
+
 void TMainForm::SwitchDriver(uint8_t driver)
 {
     DisplayController* display = device_.Display();
     if (!display)
         return;
     if (display->IsFullScreen()) {
-        display->ToggleFullScreen();
+        ToggleFullScreen();
         display->SetGraphicsDriver(driver);
-        display->ToggleFullScreen();
+        ToggleFullScreen();
     } else {
         display->SetGraphicsDriver(driver);
     }
@@ -73,6 +85,7 @@ bool TMainForm::DXTimerTimer()
         InitScreen();
         AttachPresenter(display);
         InitMusic(ProgramDir().c_str());
+        BindWaveList(ProgramDir().c_str());
         InitGame();
         if (!Flow.StartupError.empty()) {
             device_.ShowError(Flow.StartupError);
@@ -88,11 +101,38 @@ bool TMainForm::DXTimerTimer()
         if (AfterStartUp)
             AfterStartUp();
         GameStep(); // its answer is not looked at on this tick
+        if (menus_) {
+            // The sound and music items and devices follow the settings.
+            menus_->SyncSoundItem();
+            menus_->SyncMusicItem();
+        }
+        // The background item is brought in line on this very tick.
+        rememberedBackground_ = !GameSettings.Background;
+        rememberedLanguage_ = GameSettings.Language;
+        if (menus_)
+            menus_->InstallMenuBar();
         device_.SetCaption("Wobbert II");
         // The window size last chosen; Small leaves the window as created.
         if (display && GameSettings.Size != SizeSmall)
             display->SetWindowSize(GameSettings.Size);
+        if (menus_) {
+            menus_->AddGraphicsDriverItems();
+            menus_->SlowDown1Click();
+            menus_->SlowDown1Click();
+            menus_->RefreshHighResolutionChecks();
+        }
         SetFilterMode(GameSettings.HighResolution);
+    }
+
+    if (menus_) {
+        if (GameSettings.Background != rememberedBackground_) {
+            menus_->SetBackgroundItem(Flow.InPlay, GameSettings.Background);
+            rememberedBackground_ = GameSettings.Background;
+        }
+        if (GameSettings.Language != rememberedLanguage_) {
+            menus_->InstallMenuBar();
+            rememberedLanguage_ = GameSettings.Language;
+        }
     }
 
     // A graphics driver asked for by the game's own menu.
@@ -105,7 +145,7 @@ bool TMainForm::DXTimerTimer()
     // only a request for the other mode switches.
     if (pendingScreen_ >= 0) {
         if (display && (pendingScreen_ == 1) != display->IsFullScreen())
-            display->ToggleFullScreen();
+            ToggleFullScreen();
         pendingScreen_ = -1;
     }
 
@@ -189,10 +229,27 @@ void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
     // Ctrl+H: high resolution off or on; "full screen only" is left alone.
     if (ctrl && vk == 'H' && GameSettings.HighResolution != 1) {
         GameSettings.HighResolution = GameSettings.HighResolution == 0 ? 2 : 0;
+        if (menus_) {
+            menus_->AddGraphicsDriverItems();
+            menus_->SlowDown1Click();
+            menus_->SlowDown1Click();
+            menus_->RefreshHighResolutionChecks();
+        }
         SetFilterMode(GameSettings.HighResolution);
     }
+
+    if (menus_) {
+        if (GameSettings.Background != rememberedBackground_) {
+            menus_->SetBackgroundItem(Flow.InPlay, GameSettings.Background);
+            rememberedBackground_ = GameSettings.Background;
+        }
+        if (GameSettings.Language != rememberedLanguage_) {
+            menus_->InstallMenuBar();
+            rememberedLanguage_ = GameSettings.Language;
+        }
+    }
     if (display && (vk == VkF11 || (alt && vk == VkReturn)))
-        display->ToggleFullScreen();
+        ToggleFullScreen();
 }
 
 void TMainForm::FormKeyUp(uint16_t vk)
@@ -223,6 +280,9 @@ void TMainForm::FormClose()
         Links.SaveSaveFiles(); // the save files, then the settings
     StopMusic();
     ShutdownMusic();
+    ReleaseWaveList();
 }
+
+void TMainForm::SetCaption(const std::string& caption) { device_.SetCaption(caption); }
 
 } // namespace wob

@@ -10,6 +10,7 @@
 namespace wob {
 
 class DisplayController;
+class WindowMenus;
 
 // What the main window needs of the platform.
 class ShellDevice {
@@ -63,8 +64,13 @@ public:
     void RequestDriver(uint8_t driver) { pendingDriver_ = driver; }
     // Switches the graphics driver; in full screen by way of a window.
     void SwitchDriver(uint8_t driver);
+    // Full screen or back into the window, with the menu bar following.
+    void ToggleFullScreen();
     // The caption shows the frame rate (Ctrl+Shift+R).
     bool ShowFps() const { return showFps_; }
+    // The window's menu bar and dialogs, when the window has them.
+    void SetMenus(WindowMenus* menus) { menus_ = menus; }
+    void SetCaption(const std::string& caption);
 
     // Run once on the first tick, right after the game has started up
     // (the runner uses it to go straight into a stage).
@@ -79,6 +85,9 @@ private:
     bool showFps_ = false;
     int pendingScreen_ = -1; // 1 full screen, 0 window, -1 none
     int pendingDriver_ = -1;
+    WindowMenus* menus_ = nullptr;
+    bool rememberedBackground_ = false;
+    int rememberedLanguage_ = -1;
 };
 
 } // namespace wob
