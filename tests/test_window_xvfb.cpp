@@ -222,6 +222,8 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setenv("DISPLAY", display_.c_str(), 1);
+            // A real X window, whatever another test chose for SDL.
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
             ::setenv("ALSOFT_DRIVERS", "null", 1); // no sound card needed
             const int log = ::open((dir_ / "game.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, 1);
@@ -441,6 +443,8 @@ TEST_F(WindowTest, DriversSwitchOnOneWindow)
 {
     const std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     ::setenv("DISPLAY", server.Display().c_str(), 1);
+    const std::string savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 
     GameSettings = SettingsDefaults;
@@ -541,4 +545,8 @@ TEST_F(WindowTest, DriversSwitchOnOneWindow)
         ::unsetenv("DISPLAY");
     else
         ::setenv("DISPLAY", saved.c_str(), 1);
+    if (savedDriver.empty())
+        ::unsetenv("SDL_VIDEODRIVER");
+    else
+        ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
 }
