@@ -180,6 +180,7 @@ TEST_F(SettingsFile, WritesTheLinesInOrderAndReadsThemBack)
     GameSettings.JumpKey = 38;
     GameSettings.Size = 0;
     GameSettings.FullScreenWidth = 800; // never written
+    GameSettings.HomePage = "https://example.org/wobbert";
     WriteSettings();
     std::ifstream f(dir / SettingsFileName, std::ios::binary);
     std::stringstream ss;
@@ -208,6 +209,7 @@ TEST_F(SettingsFile, WritesTheLinesInOrderAndReadsThemBack)
     EXPECT_EQ(GameSettings.JumpKey, 38);
     EXPECT_EQ(GameSettings.Size, 0);
     EXPECT_EQ(GameSettings.FullScreenWidth, 640);
+    EXPECT_EQ(GameSettings.HomePage, "https://example.org/wobbert");
 }
 
 TEST_F(SettingsFile, JunkIsReadWithoutHarm)

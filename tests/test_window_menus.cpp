@@ -620,11 +620,11 @@ TEST_F(Menus, HomePage)
         {"", false},
         {"HTTPS://upper.case/", false},
     };
-    const std::string kept = HomePageAddress;
+    const std::string kept = GameSettings.HomePage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(IsWebAddress(c.address), c.opened);
-        HomePageAddress = c.address;
+        GameSettings.HomePage = c.address;
         host.calls.clear();
         menus.Click(miHomePage);
         EXPECT_EQ(host.calls.size(), c.opened ? 1u : 0u);
@@ -632,6 +632,5 @@ TEST_F(Menus, HomePage)
             EXPECT_EQ(host.calls[0], std::string("open ") + c.address);
         }
     }
-    HomePageAddress = kept;
-    EXPECT_TRUE(IsWebAddress(HomePageAddress));
+    GameSettings.HomePage = kept;
 }

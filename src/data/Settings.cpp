@@ -297,6 +297,11 @@ void ReadSettings()
     ReadBoolFalseOnlyForFalse("WinControls", "UseJoystick", s.UseJoystick);
     ReadBoolFalseOnlyForFalse("WinControls", "UseUpForJump", s.UseUpForJump);
     ReadBoolTrueOnlyForTrue("WinControls", "SwapButtons", s.SwapButtons);
+    {
+        const std::string page = Value("Help", "HomePage");
+        if (!page.empty())
+            s.HomePage = page;
+    }
     if (!IsKeyChoice(s.JumpKey) || !IsKeyChoice(s.AccKey) || s.JumpKey == s.AccKey) {
         s.JumpKey = 32;
         s.AccKey = 17;
@@ -361,6 +366,12 @@ std::string SettingsText(const Settings& s)
     line(std::string("UseJoystick=") + Bool(s.UseJoystick));
     line(std::string("UseUpForJump=") + Bool(s.UseUpForJump));
     line(std::string("SwapButtons=") + Bool(s.SwapButtons));
+    // The home page is kept only when the player set one.
+    if (!s.HomePage.empty()) {
+        line("");
+        line("[Help]");
+        line("HomePage=" + s.HomePage);
+    }
     return t;
 }
 

@@ -45,6 +45,8 @@ struct Settings {
     bool UseJoystick = true;
     bool UseUpForJump = true;
     bool SwapButtons = false;
+    // [Help]: the game's home page, opened by the Help menu (http or https).
+    std::string HomePage;
 };
 
 extern const Settings SettingsDefaults;

@@ -198,8 +198,6 @@ const char* HelpDocumentCaption(HelpDocument doc, int language)
     return HelpDocuments[static_cast<int>(doc)].captions[language];
 }
 
-std::string HomePageAddress = "https://wobbert2.example.org/";
-
 bool IsWebAddress(const std::string& a)
 {
     const bool scheme = a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0;
@@ -485,8 +483,10 @@ void WindowMenus::LA1Click() { ShowHelpDocument(HelpDocument::Licence); }
 
 void WindowMenus::HomePage1Click()
 {
-    if (IsWebAddress(HomePageAddress))
-        host_.OpenWebPage(HomePageAddress);
+    // The address is the player's setting ([Help] HomePage); only a web
+    // address ever reaches the desktop.
+    if (IsWebAddress(GameSettings.HomePage))
+        host_.OpenWebPage(GameSettings.HomePage);
 }
 
 void WindowMenus::About1Click()

@@ -133,8 +133,6 @@ const char* HelpDocumentFile(HelpDocument doc, int language);
 // The text viewer's caption for a language.
 const char* HelpDocumentCaption(HelpDocument doc, int language);
 
-// The maker's home page; the Help menu opens it in the desktop's browser.
-extern std::string HomePageAddress;
 // Only web addresses are ever handed to the desktop: http:// or https://
 // followed by printable characters without spaces or quotes.
 bool IsWebAddress(const std::string& address);
