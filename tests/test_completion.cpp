@@ -62,9 +62,11 @@ TEST_F(GameFlowTest, ProgressCursorFollowsTheFurthestFinishedStage)
         EXPECT_EQ(Flow.ProgressRow, c.row);
         EXPECT_EQ(Flow.ProgressColumn, c.column);
         EXPECT_EQ(GetCounter(CntStage), c.row * 6 + c.column);
-        for (auto [stage, adv] : c.advances)
-            if ((adv & 15) || adv > 96)
+        for (auto [stage, adv] : c.advances) {
+            if ((adv & 15) || adv > 96) {
                 EXPECT_EQ(ReadStageRecord(0, stage / 6, stage % 6).advance, 0);
+            }
+        }
     }
 }
 
