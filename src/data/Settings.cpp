@@ -1,14 +1,13 @@
 #include "data/Settings.h"
 
 #include "data/Archive.h"
+#include "data/Files.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace wob {
 
@@ -130,16 +129,6 @@ private:
 
 std::string SettingsPath() { return ProgramDir() + SettingsFileName; }
 
-bool ReadFileText(const std::string& path, std::string& text)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    text = ss.str();
-    return true;
-}
 
 // A signed decimal integer, or false; the text must be nothing but the number.
 bool ParseInteger(const std::string& text, long& out)
@@ -229,7 +218,7 @@ std::string ReadIniValueFrom(const std::string& text, const std::string& section
 std::string ReadIniValue(const std::string& section, const std::string& key)
 {
     std::string text;
-    if (!ReadFileText(SettingsPath(), text))
+    if (!ReadWholeFile(SettingsPath(), text))
         return std::string();
     return ReadIniValueFrom(text, section, key);
 }
@@ -245,7 +234,7 @@ bool IsKeyChoice(uint16_t vk)
 void ReadSettings()
 {
     std::string text;
-    if (!ReadFileText(SettingsPath(), text))
+    if (!ReadWholeFile(SettingsPath(), text))
         return; // every setting keeps its value
     gSettingsText = &text;
     Settings& s = GameSettings;
@@ -375,22 +364,6 @@ std::string SettingsText(const Settings& s)
     return t;
 }
 
-void WriteSettings()
-{
-    // Written to a new file that then replaces the old one, so that a full
-    // disk or a crash halfway never leaves the player with half a file.
-    const std::string path = SettingsPath();
-    const std::string tmp = path + ".new";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return;
-    const std::string text = SettingsText(GameSettings);
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        return;
-    }
-    std::rename(tmp.c_str(), path.c_str());
-}
+void WriteSettings() { ReplaceFile(SettingsPath(), SettingsText(GameSettings)); }
 
 } // namespace wob

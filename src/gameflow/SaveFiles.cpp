@@ -3,6 +3,7 @@
 #include "audio/Music.h"
 #include "data/Archive.h"
 #include "data/Clock.h"
+#include "data/Files.h"
 #include "data/Settings.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/SaveData.h"
@@ -10,8 +11,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace wob {
 
@@ -60,31 +59,6 @@ int HexValue(char c)
     return 0; // a wrong digit gives a wrong byte, which the check then rejects
 }
 
-bool ReadFile(const std::string& path, std::string& text)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    text = ss.str();
-    return true;
-}
-
-// A new file that replaces the old one only once it is written whole.
-void WriteFile(const std::string& path, const std::string& text)
-{
-    const std::string tmp = path + ".new";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        return;
-    }
-    std::rename(tmp.c_str(), path.c_str());
-}
 
 // The table's sign bits carry the two completion counters: bit k of the
 // main-levels counter on entry 2k, of the expansion counter on entry 2k + 1.
@@ -203,14 +177,14 @@ void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
 void LoadSaveFiles()
 {
     std::string text;
-    if (ReadFile(ProgramDir() + ProgressName, text)) {
+    if (ReadWholeFile(ProgramDir() + ProgressName, text)) {
         ReadSaveFileText(text, Saves.progress, ProgressImageBytes);
         for (int s = 0; s < SlotCount; ++s)
             UnscramblePart(Saves.progress + s * SlotBytes, SlotBytes);
     } else {
         std::memset(Saves.progress, 0, ProgressImageBytes);
     }
-    if (ReadFile(ProgramDir() + HiscoresName, text)) {
+    if (ReadWholeFile(ProgramDir() + HiscoresName, text)) {
         ReadSaveFileText(text, Saves.hiscores, HighScoreImageBytes);
         UnscramblePart(Saves.hiscores, HighScoreImageBytes);
         ExtractCounters();
@@ -233,14 +207,14 @@ void SaveSaveFiles()
     std::memcpy(table, Saves.hiscores, sizeof table);
     StoreCounters();
     ScramblePart(Saves.hiscores, HighScoreImageBytes);
-    WriteFile(ProgramDir() + HiscoresName, SaveFileText(Saves.hiscores, HighScoreImageBytes));
+    ReplaceFile(ProgramDir() + HiscoresName, SaveFileText(Saves.hiscores, HighScoreImageBytes));
     std::memcpy(Saves.hiscores, table, sizeof table);
 
     uint8_t slots[ProgressImageBytes];
     std::memcpy(slots, Saves.progress, sizeof slots);
     for (int s = 0; s < SlotCount; ++s)
         ScramblePart(slots + s * SlotBytes, SlotBytes);
-    WriteFile(ProgramDir() + ProgressName, SaveFileText(slots, ProgressImageBytes));
+    ReplaceFile(ProgramDir() + ProgressName, SaveFileText(slots, ProgressImageBytes));
 
     WriteSettings();
     gLoaded = false;

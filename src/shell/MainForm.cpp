@@ -193,18 +193,25 @@ void TMainForm::PassTime(int64_t units)
     gServicedForm = nullptr;
 }
 
+namespace {
+// W, A, S and D steer like the arrow keys, except while a name is typed.
+uint16_t SteeringKey(uint16_t vk)
+{
+    if (KeyboardTyping)
+        return vk;
+    switch (vk) {
+    case 'W': return VkUp;
+    case 'A': return VkLeft;
+    case 'S': return VkDown;
+    case 'D': return VkRight;
+    default: return vk;
+    }
+}
+} // namespace
+
 void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
 {
-    // W, A, S and D steer like the arrow keys, except while a name is typed.
-    if (!KeyboardTyping) {
-        switch (vk) {
-        case 'W': vk = VkUp; break;
-        case 'A': vk = VkLeft; break;
-        case 'S': vk = VkDown; break;
-        case 'D': vk = VkRight; break;
-        default: break;
-        }
-    }
+    vk = SteeringKey(vk);
     KeyEvent(vk, true);
     // Pause freezes the play step; each further Pause plays one frame; any
     // other key resumes.
@@ -254,15 +261,7 @@ void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
 
 void TMainForm::FormKeyUp(uint16_t vk)
 {
-    if (!KeyboardTyping) {
-        switch (vk) {
-        case 'W': vk = VkUp; break;
-        case 'A': vk = VkLeft; break;
-        case 'S': vk = VkDown; break;
-        case 'D': vk = VkRight; break;
-        default: break;
-        }
-    }
+    vk = SteeringKey(vk);
     KeyEvent(vk, false);
 }
 
