@@ -7,6 +7,7 @@
 #include "data/PackedStream.h"
 #include "play/levels/GameRandom.h"
 #include "shell/MainForm.h"
+#include "shell/WindowMenus.h"
 
 using namespace wob;
 using wobtest::GameFlowTest;
@@ -200,4 +201,59 @@ TEST(KeyChoices, NamesByLanguage)
     for (const KeyChoice& k : KeyChoices)
         EXPECT_TRUE(IsKeyChoice(k.virtualKey));
     GameSettings = SettingsDefaults;
+}
+
+namespace {
+class QuietHost final : public MenuHost {
+public:
+    void SetFrameTimerEnabled(bool) override {}
+    void CloseWindow() override {}
+    bool IsFullScreen() const override { return false; }
+    void ToggleFullScreen() override {}
+    void SetWindowSize(uint8_t) override {}
+    void SetGraphicsDriver(uint8_t) override {}
+    void SetHighResolution(uint8_t mode) override { GameSettings.HighResolution = mode; }
+    bool SoundDeviceReady() const override { return true; }
+    bool StartSoundDevice() override { return true; }
+    void StopSoundDevice() override {}
+    void OpenWebPage(const std::string&) override {}
+    void MenuBarShown(bool) override {}
+    void SetCaption(const std::string&) override {}
+};
+} // namespace
+
+TEST_F(GameFlowTest, CtrlKeysUseTheMenuHandlers)
+{
+    PadDevice pad;
+    TMainForm form(pad);
+    QuietHost host;
+    WindowMenus menus(host);
+    form.SetMenus(&menus);
+    form.DXTimerTimer(); // the first tick brings the items in line with the settings
+    ASSERT_TRUE(form.ShellStarted());
+    const bool music = GameSettings.PlayMusic;
+    const bool sound = GameSettings.PlaySound;
+
+    form.FormKeyDown('M', true, false, false);
+    EXPECT_NE(GameSettings.PlayMusic, music);
+    EXPECT_EQ(menus.Checked(miPlayMusic), GameSettings.PlayMusic);
+    // S is the Down arrow outside name entry, so Ctrl+S does nothing there.
+    form.FormKeyDown('S', true, false, false);
+    EXPECT_EQ(GameSettings.PlaySound, sound);
+    KeyboardTyping = true;
+    form.FormKeyDown('S', true, false, false);
+    EXPECT_NE(GameSettings.PlaySound, sound);
+    KeyboardTyping = false;
+
+    struct Case {
+        uint8_t before, after;
+    } cases[] = {{0, 2}, {2, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        GameSettings.HighResolution = c.before;
+        form.FormKeyDown('H', true, false, false);
+        EXPECT_EQ(GameSettings.HighResolution, c.after) << int(c.before);
+    }
+    const int16_t slowDown = GameSettings.SlowDown;
+    form.FormKeyDown('H', true, false, false);
+    EXPECT_EQ(GameSettings.SlowDown, slowDown) << "a key touches only its own setting";
 }

@@ -15,6 +15,8 @@
 #include "data/Checksum.h"
 #include "data/PackedStream.h"
 
+#include "ToolFiles.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,8 @@
 
 namespace {
 
+using toolfiles::ReadFile;
+
 constexpr int EntryCount = 177;
 
 struct Entry {
@@ -31,15 +35,6 @@ struct Entry {
     std::vector<uint8_t> bytes;
     std::string what;
 };
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
-}
 
 std::string Trim(const std::string& s)
 {

@@ -31,6 +31,7 @@
 // run time.
 #include "PaletteText.h"
 #include "PngOut.h"
+#include "ToolFiles.h"
 #include "data/PackedStream.h"
 
 #include <algorithm>
@@ -44,23 +45,12 @@
 
 namespace {
 
+using toolfiles::EndsWith;
+using toolfiles::ReadFile;
+
 constexpr int CellW = 20, CellH = 14;
 constexpr int MapW = 160, MapH = 112;
 constexpr int GraphicCount = 217;
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool ReadPalette(const std::string& path, uint8_t pal[768])
 {

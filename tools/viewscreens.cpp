@@ -20,6 +20,7 @@
 // blue, so its edges can be judged against what the title scene plays.
 #include "PaletteText.h"
 #include "PngOut.h"
+#include "ToolFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,19 +31,8 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using toolfiles::EndsWith;
+using toolfiles::ReadFile;
 
 // An indexed picture and its 6-bit colours, made into scaled RGB.
 bool WriteIndexed(const std::string& path, int w, int h, const std::vector<uint8_t>& idx, const uint8_t* pal6,

@@ -233,27 +233,19 @@ void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
             PlayConfirmation(display->Options().Toggle(option));
         }
     }
-    // Ctrl+H: high resolution off or on; "full screen only" is left alone.
-    if (ctrl && vk == 'H' && GameSettings.HighResolution != 1) {
+    // Ctrl+M music, Ctrl+S sound effects (S is the Down arrow unless a name
+    // is typed), Ctrl+H high resolution off or on ("full screen only" is
+    // left alone): the same handlers as the window's menu items.
+    if (ctrl && shellStarted_ && menus_) {
+        if (vk == 'M')
+            menus_->OptionMusicClick();
+        else if (vk == 'S')
+            menus_->OptionSoundClick();
+        else if (vk == 'H')
+            menus_->ToggleHighResolution();
+    } else if (ctrl && vk == 'H' && GameSettings.HighResolution != 1) {
         GameSettings.HighResolution = GameSettings.HighResolution == 0 ? 2 : 0;
-        if (menus_) {
-            menus_->AddGraphicsDriverItems();
-            menus_->SlowDown1Click();
-            menus_->SlowDown1Click();
-            menus_->RefreshHighResolutionChecks();
-        }
         SetFilterMode(GameSettings.HighResolution);
-    }
-
-    if (menus_) {
-        if (GameSettings.Background != rememberedBackground_) {
-            menus_->SetBackgroundItem(Flow.InPlay, GameSettings.Background);
-            rememberedBackground_ = GameSettings.Background;
-        }
-        if (GameSettings.Language != rememberedLanguage_) {
-            menus_->InstallMenuBar();
-            rememberedLanguage_ = GameSettings.Language;
-        }
     }
     if (display && (vk == VkF11 || (alt && vk == VkReturn)))
         ToggleFullScreen();
