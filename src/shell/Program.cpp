@@ -9,6 +9,8 @@
 #include "shell/RunnerOptions.h"
 #include "gameflow/FlowLinks.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -39,7 +41,14 @@ uint32_t SystemSeed()
 
 int RunProgram(int argc, char** argv)
 {
-    InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
+    // The folder of the running program, however it was started (a bare
+    // name found on the PATH included); the path it was started by otherwise.
+    if (char* base = SDL_GetBasePath()) {
+        SetProgramDir(base);
+        SDL_free(base);
+    } else {
+        InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
+    }
 
     RunnerOptions& options = gOptions;
     std::string error;
