@@ -3,8 +3,8 @@
 // has its start on ground, and holds the cells its tests rely on (slide
 // classes, water and pool codes, currents, wrap pairs, the dive pair, the
 // spring).
+#include "TestStageLoader.h"
 #include "play/levels/LevelMap.h"
-#include "stagec/StageCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,52 +14,7 @@
 
 namespace {
 
-// The build writes its generated files beside the game folder.
-const wobtools::GraphicIndex& Graphics()
-{
-    static wobtools::GraphicIndex index;
-    static bool loaded = false;
-    if (!loaded) {
-        std::string error;
-        loaded = index.Load(std::string(WOB_GAME_DIR) + "/../generated/block_index.txt", error);
-        EXPECT_TRUE(loaded) << error;
-    }
-    return index;
-}
-
-std::string StagePath(const char* name)
-{
-    return std::string(WOB_SOURCE_DIR) + "/tests/stages/" + name;
-}
-
-// Compiles a test stage and loads it as the running level; answers the map
-// column of the stage's first grid column (past the animation columns).
-bool LoadTestStage(const char* name, int& gridColumn)
-{
-    const std::string path = StagePath(name);
-    std::string source;
-    if (!wobtools::FileIncludes()(path, "", source)) {
-        ADD_FAILURE() << "cannot read " << path;
-        return false;
-    }
-    wobtools::CompiledStage stage;
-    wobtools::Diagnostic error;
-    if (!wobtools::CompileStage(source, path, Graphics(), wobtools::FileIncludes(), stage, error)) {
-        ADD_FAILURE() << error.Text();
-        return false;
-    }
-    for (const wobtools::Diagnostic& w : stage.warnings)
-        ADD_FAILURE() << "warning: " << w.Text();
-    wob::ResetLevelMap();
-    if (!wob::LoadLevelDataFromBytes(stage.header.data(), stage.header.size(), stage.packedMap.data(),
-                                     stage.packedMap.size(), stage.packedBlocks.data(), stage.packedBlocks.size())) {
-        ADD_FAILURE() << name << " does not load";
-        return false;
-    }
-    wob::BuildAnimationTable();
-    gridColumn = stage.gridColumn;
-    return true;
-}
+using wobtest::LoadTestStage;
 
 // A cell of the stage's grid and what it must hold (-1: not checked).
 struct Cell {

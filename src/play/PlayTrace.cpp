@@ -5,6 +5,7 @@
 namespace wob {
 
 void (*PlayTraceSource)(PlayTraceInfo& info) = nullptr;
+void (*HeroTraceSource)(PlayTraceInfo& info) = nullptr;
 
 void ReadPlayTrace(PlayTraceInfo& info)
 {
@@ -12,6 +13,8 @@ void ReadPlayTrace(PlayTraceInfo& info)
     info.levelOver = LevelOver;
     if (PlayTraceSource)
         PlayTraceSource(info);
+    if (HeroTraceSource)
+        HeroTraceSource(info);
 }
 
 } // namespace wob

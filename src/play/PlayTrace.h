@@ -20,6 +20,8 @@ struct PlayTraceInfo {
 };
 
 extern void (*PlayTraceSource)(PlayTraceInfo& info);
+// The hero and the object engine add their values after the play step's.
+extern void (*HeroTraceSource)(PlayTraceInfo& info);
 
 void ReadPlayTrace(PlayTraceInfo& info);
 
