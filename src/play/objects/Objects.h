@@ -153,6 +153,7 @@ struct WorldPoint {
     int32_t y = 0;
 };
 WorldPoint GetWorldOffset();
+// Objects in the ActiveList (removed entries not yet packed away excluded).
 int LiveObjectCount();
 
 // Re-arm list
@@ -193,7 +194,13 @@ void AdvanceObjectAnimations();
 // The level content's callback: event 0 moves a kind-7 object, event 1 plays
 // a sound cue.
 
+// Event 0 carries the object's slot number in a (a type reference does
+// not fit in 32 bits): the callback reads the object's type from
+// EngineEventType and may put another type there, which the object then
+// takes as its new form; b is the layer, c the free value, d and e the
+// position (the followed object's on the way in).
 using EngineEventProc = void (*)(uint8_t event, int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& e);
+extern const ObjectType* EngineEventType;
 void RegisterEngineEvent(EngineEventProc callback);
 void SendEngineEvent(uint8_t event, int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& e);
 // A sound cue with all five values set to it (the hero's sounds).
