@@ -67,6 +67,12 @@ protected:
         wob::BlockTable[next_] = wob::BlockRecord{0, 0, 0, 0, solid, tag};
         return next_++;
     }
+    // Every cell back to the empty block 0; the blocks added stay.
+    static void ClearMap()
+    {
+        for (wob::MapCell& cell : wob::LevelMap)
+            cell = 0;
+    }
     static void Put(int column, int row, uint16_t block) { wob::LevelMap[column * wob::MapRows + row] = block; }
     static void PutRow(int fromColumn, int toColumn, int row, uint16_t block)
     {

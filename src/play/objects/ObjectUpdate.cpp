@@ -308,10 +308,10 @@ bool CollideWithMap(const PassCursor& c, int slot)
                 }
             }
         } else {
-            o.slopeSide = static_cast<int8_t>((solid & 1) ? 1 : -1);
             const int x = bx - CellWidth * column, y = by - CellHeight * row;
             const int surface = (solid & 1) ? x * 14 / 20 : (266 - 14 * x) / 20;
             if (y >= surface) {
+                o.slopeSide = static_cast<int8_t>((solid & 1) ? 1 : -1);
                 landed = true;
                 if (!floats)
                     SlidePush(o, solid);
