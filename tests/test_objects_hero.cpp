@@ -1,0 +1,300 @@
+// The hero against the objects: the events of landing on them and of
+// running into them, byte for byte, with the requests and changes of form
+// that come with them.
+#include "play/objects/ObjectsInternal.h"
+#include "test_objects_fixture.h"
+
+using namespace wob;
+using namespace objtest;
+
+namespace {
+
+using HeroContacts = ObjectsTest;
+using Bytes = std::vector<int>;
+
+Bytes EventBytes(const HeroEventList& events)
+{
+    Bytes b;
+    for (int i = 0; i < events.length; ++i)
+        b.push_back(static_cast<int8_t>(events.bytes[i]));
+    return b;
+}
+
+// The hero's collision box in these tests: 18 x 26 pixels.
+constexpr int HeroW = 18, HeroH = 26;
+
+TEST_F(HeroContacts, LandingOnTop)
+{
+    ObjectType stomped = Kept();
+    struct Case {
+        const char* what;
+        uint8_t topKind;
+        int8_t topValue;
+        Bytes bytes;
+        int request; // kind, 0 none
+        int requestValue1;
+        const ObjectType* stompedForm;
+        uint8_t stompedRemove;
+    };
+    const Case cases[] = {
+        {"platform", 4, 0, {4, 2, 2, 2, 1, 2, 0}, 0, 0, nullptr, 0},
+        {"stomp", 5, 7, {5, 7}, 1, 7, nullptr, 0},
+        {"kick", 8, 12, {8, 12}, 1, 0, nullptr, 0},
+        {"boss hit", 10, 3, {10, 3}, 12, 0, nullptr, 0},
+        {"launch", 1, 20, {1, 20, 0}, 0, 0, nullptr, 0},
+        {"any other", 6, 1, {6, 1}, 0, 0, nullptr, 0},
+        {"no top kind, a stomped form", 0, 0, {}, 0, 0, &stomped, 0},
+        {"stomp and change", 5, 2, {5, 2}, 1, 2, &stomped, 0},
+        {"a crate breaks", 0, 0, {}, 25, 3, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetObjects();
+        ClearSpawnRequests();
+        ObjectType t = Kept();
+        t.topKind = c.topKind;
+        t.topValue = c.topValue;
+        t.stompedForm = c.stompedForm;
+        t.stompedRemove = c.stompedRemove;
+        ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 99));
+        // It moved up and right by 2 on its last frame and keeps going.
+        ObjectSlot& o = At(1);
+        o.prevX = 398;
+        o.prevY = 278;
+        o.vx = 1;
+        o.vy = 2;
+        HeroEventList events;
+        HeroInteract(440, 280, HeroW, HeroH, false, 0, 8, events);
+        EXPECT_EQ(EventBytes(events), c.bytes);
+        const auto due = DueRequests();
+        ASSERT_EQ(due.size(), c.request ? 1u : 0u);
+        if (c.request) {
+            EXPECT_EQ(due[0].kind, c.request);
+            EXPECT_EQ(due[0].value1, c.requestValue1);
+            if (c.request == 25) {
+                EXPECT_EQ(due[0].value2, 99);
+            } else {
+                EXPECT_EQ(due[0].x, 440); // halfway between the object's centre and the hero
+                EXPECT_EQ(due[0].y, 280);
+            }
+        }
+        if (c.stompedRemove)
+            EXPECT_EQ(LiveObjectCount(), 0);
+        else
+            EXPECT_EQ(At(1).type, c.stompedForm ? c.stompedForm : &t);
+    }
+}
+
+TEST_F(HeroContacts, KicksSendAStillObjectRolling)
+{
+    struct Case {
+        int heroX, vx, slopeSide, expected;
+    };
+    const Case cases[] = {
+        {440, 0, 0, 12},  // the middle
+        {404, 0, 0, 16},  // its first quarter: harder
+        {470, 0, 0, -16}, // its last quarter: harder, the other way
+        {450, 0, 0, -12}, // right of the centre
+        {404, 0, -1, -4}, // on a slide: down it
+        {440, 6, 0, 0},   // a rolling one stops
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heroX << " vx " << c.vx);
+        ResetObjects();
+        ObjectType t = Kept();
+        t.topKind = 8;
+        t.topValue = 12;
+        ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, c.vx));
+        At(1).slopeSide = static_cast<int8_t>(c.slopeSide);
+        HeroEventList events;
+        HeroInteract(c.heroX, 280, HeroW, HeroH, false, 0, 8, events);
+        EXPECT_EQ(At(1).vx, c.expected);
+    }
+}
+
+TEST_F(HeroContacts, BridgesDipUnderTheHeroAndPlanksStartToFall)
+{
+    ObjectType bridge = Kept(1, 60, 6);
+    bridge.cellWidth = 10;
+    bridge.topKind = 4;
+    ASSERT_TRUE(Spawn(bridge, 5, 5));
+    HeroEventList events;
+    HeroInteract(400 + 4 * 25, 280, HeroW, HeroH, false, 0, 8, events); // over plank 2
+    EXPECT_EQ(EventBytes(events), (Bytes{4, 280 + 4 * (4 + 3) - 276, 0, 0, 0, 0, 1}));
+    EXPECT_EQ((Bytes{objects::LiveSag, objects::LiveSag + 6}), (Bytes{0, 1, 3, 2, 1, 0}));
+    HeroInteract(400 + 4 * 60 + 2, 280, HeroW, HeroH, false, 0, 8, events); // beyond its end
+    EXPECT_EQ(events.length, 0);
+    EXPECT_EQ(At(1).touched, 1);
+
+    ResetObjects();
+    ObjectType plank = Kept(2);
+    plank.topKind = 4;
+    ASSERT_TRUE(Spawn(plank, 5, 5));
+    HeroInteract(440, 290, HeroW, HeroH, false, 0, 8, events); // already 6 units into it
+    EXPECT_EQ(events.length, 0);
+    EXPECT_EQ(At(1).vy, 0);
+    HeroInteract(440, 280, HeroW, HeroH, false, 0, 8, events);
+    EXPECT_EQ(EventBytes(events), (Bytes{4, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(1).vy, 4);
+}
+
+TEST_F(HeroContacts, RunningIntoObjects)
+{
+    ObjectType next = Kept(), touched = Kept();
+    struct Case {
+        const char* what;
+        uint8_t contactKind;
+        int8_t value;
+        int vx, vy, xFactor;
+        bool star;
+        Bytes bytes;
+        int request;
+        const ObjectType* type; // afterwards; null: unchanged
+    };
+    const Case cases[] = {
+        {"hurt", 6, 1, 0, 0, 0, false, {6, 1}, 0, nullptr},
+        {"hurt under the star", 6, 1, 0, 0, 0, true, {}, 1, &next},
+        {"a moving 8 hurts", 8, 1, 4, 0, 0, false, {6, 1}, 0, nullptr},
+        {"a still 8 does not", 8, 1, 0, 0, 0, false, {8, 1}, 0, nullptr},
+        {"launch", 1, 20, 0, 0, 0, false, {1, 20, 0}, 0, nullptr},
+        {"no launch from a rising object", 1, 20, 0, -2, 0, false, {}, 0, nullptr},
+        {"push, by minus the x factor", 2, 10, 0, 0, -2, false, {2, 20}, 0, nullptr},
+        {"no push from a walker on the move", 2, 10, 3, 0, -1, false, {}, 0, nullptr},
+        {"check point", 9, 0, 0, 0, 0, false, {9, 0}, 8, nullptr},
+        {"solid: stopped at its side", 3, 0, 0, 0, 0, false, {3, 0, 7, 0}, 0, nullptr},
+        {"anything else goes through", 7, 5, 0, 0, 0, false, {7, 5}, 0, nullptr},
+        {"nothing at all", 0, 0, 0, 0, 0, false, {}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetObjects();
+        ClearSpawnRequests();
+        ObjectType t = Kept();
+        t.contactKind = c.contactKind;
+        t.contactValue = c.value;
+        t.nextForm = &next;
+        ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, c.vx, c.vy, c.xFactor));
+        HeroEventList events;
+        // From the left, walking into it.
+        HeroInteract(360, 320, HeroW, HeroH, c.star, 12, 0, events);
+        EXPECT_EQ(EventBytes(events), c.bytes);
+        EXPECT_EQ(At(1).touched, 1);
+        EXPECT_EQ(At(1).type, c.type ? c.type : &t);
+        const auto due = DueRequests();
+        ASSERT_EQ(due.size(), c.request ? 1u : 0u);
+        if (c.request)
+            EXPECT_EQ(due[0].kind, c.request);
+    }
+
+    // A touched form is taken after any side contact.
+    ResetObjects();
+    ObjectType coin = Kept();
+    coin.touchedForm = &touched;
+    ASSERT_TRUE(Spawn(coin, 5, 5));
+    HeroEventList events;
+    HeroInteract(360, 320, HeroW, HeroH, false, 12, 0, events);
+    EXPECT_EQ(At(1).type, &touched);
+    // Not when the hero passes by.
+    HeroInteract(200, 320, HeroW, HeroH, false, 12, 0, events);
+    EXPECT_EQ(At(1).touched, 0);
+}
+
+TEST_F(HeroContacts, BumpsSwitchesAndShakes)
+{
+    ObjectType block = Kept(8);
+    block.contactKind = 11;
+    block.contactValue = 16;
+    block.flags = ObjShakes;
+    struct Case {
+        const char* what;
+        int heroX, heroY, vy;
+        Bytes bytes;
+        int shake;
+    };
+    const Case cases[] = {
+        {"from below: pushed down", 440, 440, -8, {1, -16, 0}, 3840},
+        {"from below, a little to the right", 452, 440, -8, {1, -16, 4}, 3840},
+        {"from the left: pushed left", 360, 360, 0, {2, -16}, 15},
+        {"from the right: pushed right", 520, 360, 0, {2, 16}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetObjects();
+        ASSERT_TRUE(Spawn(block, 5, 5));
+        HeroEventList events;
+        HeroInteract(c.heroX, c.heroY, HeroW, HeroH, false, c.heroX < 400 ? 12 : c.heroX > 480 ? -12 : 0, c.vy,
+                     events);
+        EXPECT_EQ(EventBytes(events), c.bytes);
+        EXPECT_EQ(At(1).value, c.shake);
+    }
+
+    // A switch clears its flagged objects, swaps its blocks and bumps.
+    const uint16_t a = Block(0, 1), b = Block(15, 0);
+    Put(0, 0, a);
+    Put(0, 1, b);
+    Put(7, 9, a);
+    Put(8, 9, b);
+    ResetObjects();
+    ObjectType lever = Kept();
+    lever.contactKind = 12;
+    lever.contactValue = 1;
+    ObjectType gate = Kept();
+    gate.flags = ObjSwitchClears;
+    ASSERT_TRUE(Spawn(gate, 2, 2));
+    ASSERT_TRUE(Spawn(lever, 5, 5));
+    HeroEventList events;
+    HeroInteract(360, 360, HeroW, HeroH, false, 12, 0, events);
+    EXPECT_EQ(EventBytes(events), (Bytes{2, -16}));
+    EXPECT_EQ(LiveObjectCount(), 1);
+    EXPECT_EQ(GetCell(7, 9), b);
+    EXPECT_EQ(GetCell(8, 9), a);
+}
+
+TEST_F(HeroContacts, SolidObjectsComeFirstAndOnlyOnce)
+{
+    ObjectType hurt = Kept(), solid = Kept();
+    hurt.contactKind = 6;
+    hurt.contactValue = 1;
+    solid.contactKind = 3;
+    ASSERT_TRUE(Spawn(hurt, 5, 5));
+    ASSERT_TRUE(Spawn(solid, 5, 5));
+    ASSERT_TRUE(Spawn(solid, 5, 5));
+    HeroEventList events;
+    // From above, falling onto it: the fall is cut to the gap.
+    HeroInteract(440, 270, HeroW, HeroH, false, 0, 20, events);
+    EXPECT_EQ(EventBytes(events), (Bytes{3, 0, 0, 280 - 1 - 266, 6, 1}));
+    // From below: he loses his vertical speed only.
+    HeroInteract(440, 440, HeroW, HeroH, false, 5, -8, events);
+    EXPECT_EQ(EventBytes(events), (Bytes{3, 0, 5, 0, 6, 1}));
+}
+
+TEST_F(HeroContacts, TheEventListNeverRunsOver)
+{
+    ObjectType platform = Kept();
+    platform.topKind = 4;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(Spawn(platform, 5, 5));
+    HeroEventList events;
+    HeroInteract(440, 280, HeroW, HeroH, false, 0, 8, events);
+    EXPECT_EQ(events.length, 36 * 7);
+    for (int i = 0; i < events.length; i += 7)
+        EXPECT_EQ(events.bytes[i], 4);
+}
+
+TEST_F(HeroContacts, RollingBallsWakeAndArchesSteer)
+{
+    ObjectType rolling = Kept(), arch = Kept(9);
+    ObjectType ball = Kept(4);
+    ball.slideValue = 2;
+    ball.nextForm = &rolling;
+    ASSERT_TRUE(Spawn(ball, 8, 1));
+    ASSERT_TRUE(Spawn(ball, 9, 1));
+    ASSERT_TRUE(Spawn(arch, 9, 1));
+    HeroEventList events;
+    HeroInteract(6 * 80 + 40, 600, HeroW, HeroH, false, 0, 0, events);
+    EXPECT_EQ(At(1).type, &rolling);
+    EXPECT_EQ(At(2).type, &ball);
+    EXPECT_EQ(At(3).vx, -15); // -240 halved until below 20
+}
+
+} // namespace
