@@ -5,6 +5,7 @@
 #include "data/Archive.h"
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
+#include "play/Keyboard.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
 #include "video/Screen.h"
@@ -43,9 +44,16 @@ TEST(PlayStepAllocations, NoneWhilePlaying)
     wob::PlayStep(); // anything lazily built on the first frame
     gAllocations = 0;
     gCounting = true;
-    for (int i = 0; i < 300; ++i)
+    // Wobbert runs right and jumps now and then, so his update and drawing
+    // are counted too.
+    wob::HeldKeys[wob::BtnRight] = true;
+    wob::HeldKeys[wob::BtnRun] = true;
+    for (int i = 0; i < 300; ++i) {
+        wob::HeldKeys[wob::BtnJump] = (i / 30) % 2 == 1;
         wob::PlayStep();
+    }
     gCounting = false;
+    wob::ClearKeys();
     EXPECT_EQ(gAllocations.load(), 0);
     wob::ResetPlay();
     wob::ResetPlayLinks();

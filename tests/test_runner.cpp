@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace wob;
@@ -226,4 +227,87 @@ TEST_F(RunnerTest, CloseEventEndsTheRunEarly)
         ++count;
     EXPECT_EQ(count, 29);
     EXPECT_TRUE(fs::exists(dir / "WOBBERT2.INI")) << "closing saves the settings";
+}
+
+namespace {
+
+struct HeroLine {
+    int t = 0, x = 0, y = 0, vx = 0, vy = 0, pose = 0, mode = 0, facing = 0;
+    int cameraX = 0;
+};
+
+// The hero and camera of every line of a trace.
+std::vector<HeroLine> HeroLines(const std::string& trace)
+{
+    std::vector<HeroLine> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        HeroLine h;
+        const size_t hero = line.find("\"hero\":{");
+        const size_t camera = line.find("\"camera\":[");
+        if (hero == std::string::npos || camera == std::string::npos)
+            continue;
+        std::sscanf(line.c_str(), "{\"t\":%d", &h.t);
+        std::sscanf(line.c_str() + hero, "\"hero\":{\"x\":%d,\"y\":%d,\"vx\":%d,\"vy\":%d,\"pose\":%d,\"mode\":%d,\"facing\":%d",
+                    &h.x, &h.y, &h.vx, &h.vy, &h.pose, &h.mode, &h.facing);
+        std::sscanf(line.c_str() + camera, "\"camera\":[%d", &h.cameraX);
+        out.push_back(h);
+    }
+    return out;
+}
+
+} // namespace
+
+// A walk and a jump on the first training stage, as the trace shows them:
+// the walk speeds up 3, 6, 8 at the control ticks, the jump starts at -22
+// after its first frame of gravity and slows by 1 a frame while jump is
+// held, he falls, lands and walks on; the camera follows.
+TEST_F(RunnerTest, TraceShowsTheHeroWalkAndJump)
+{
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
+    std::ofstream(dir / "in.txt") << "60 down Right\n100 down Space\n140 up Space\n";
+    const fs::path trace = dir / "t.jsonl";
+    const RunResult r = RunProgram("--headless --frames 200 --start training:0 --program-dir " + dir.string() +
+                                   " --input " + (dir / "in.txt").string() + " --trace " + trace.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<HeroLine> lines = HeroLines(Slurp(trace));
+    ASSERT_EQ(lines.size(), 200u);
+
+    std::vector<int> speeds;
+    int jumpTick = -1;
+    for (const HeroLine& h : lines) {
+        if (h.t < 60) {
+            EXPECT_EQ(h.vx, 0) << h.t;
+            continue;
+        }
+        if (speeds.empty() || speeds.back() != h.vx)
+            speeds.push_back(h.vx);
+        if (jumpTick < 0 && h.vy < 0)
+            jumpTick = h.t;
+    }
+    ASSERT_GE(speeds.size(), 3u);
+    EXPECT_EQ(speeds[0], 3);
+    EXPECT_EQ(speeds[1], 6);
+    EXPECT_EQ(speeds[2], 8);
+
+    ASSERT_GE(jumpTick, 100);
+    const HeroLine& jump = lines[jumpTick - 1];
+    EXPECT_EQ(jump.vy, -22);
+    EXPECT_EQ(jump.pose, 3);
+    int vy = jump.vy;
+    bool fell = false, landed = false;
+    for (int t = jumpTick + 1; t <= 200 && !landed; ++t) {
+        const HeroLine& h = lines[t - 1];
+        if (h.vy > 0 && !fell) {
+            fell = true;
+        } else if (!fell) {
+            EXPECT_EQ(h.vy - vy, 1) << "tick " << t;
+        }
+        if (fell && h.vy == 0 && h.pose == 1)
+            landed = true;
+        vy = h.vy;
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(landed);
+    EXPECT_GT(lines.back().cameraX, lines[59].cameraX);
 }

@@ -5,6 +5,8 @@
 #include "gameflow/SaveFiles.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
+#include "play/hero/Hero.h"
+#include "play/objects/Objects.h"
 #include "video/Blocks.h"
 #include "video/Font.h"
 
@@ -23,6 +25,8 @@ void RegisterGame()
     SetBlockGraphics(BlockGraphics, BlockGraphicsEntries, BlockGraphicsSizes);
     PlayHooks.DrawCreditLine = DrawCreditLine;
     RegisterPlay();
+    RegisterObjectEngine();
+    RegisterHero();
     Links.LoadSaveFiles = LoadSaveFiles;
     Links.SaveSaveFiles = SaveSaveFiles;
 }
