@@ -354,6 +354,16 @@ TEST_F(ObjectUpdate, LifetimeWaitsAfterHitsAndShotsWithoutNextForm)
     UpdateObjects();
     EXPECT_EQ(At(1).type, &next);
 
+    // Objects that ignore the map run out just the same.
+    ResetObjects();
+    ObjectType sparkle = Kept();
+    ASSERT_TRUE(Spawn(sparkle, 2, 2));
+    At(1).lifetime = 2;
+    UpdateObjects();
+    EXPECT_EQ(LiveObjectCount(), 1);
+    UpdateObjects();
+    EXPECT_EQ(LiveObjectCount(), 0);
+
     ResetObjects();
     ObjectType waiter = Mover();
     waiter.flags = ObjWaitsAfterHit;
@@ -498,6 +508,35 @@ TEST_F(ObjectUpdate, TrailsAndFallingPlanks)
         EXPECT_EQ(due[0].x, 161);
     }
     EXPECT_EQ(At(2).vy, 6); // frames 3 and 6
+}
+
+// A bouncing ball clacks with its place in the stereo picture, but only
+// once the level is running: the settling runs at entry stay silent.
+TEST_F(ObjectUpdate, BounceSoundsOnlyInALiveLevel)
+{
+    PutRow(0, 15, 8, Block(15));
+    ObjectType ball = Mover();
+    ball.bounceY = 64;
+    ball.flags = ObjBounceSound;
+    ball.soundCue = 77;
+    for (bool live : {false, true}) {
+        SCOPED_TRACE(live ? "live" : "settling");
+        ResetObjects();
+        Calls.clear();
+        Level.LevelLive = live;
+        ASSERT_TRUE(Spawn(ball, 8, 7, 0, 0, 0, 12));
+        for (int f = 0; f < 4; ++f)
+            UpdateObjects();
+        ASSERT_LT(At(1).vy, 0) << "it bounced";
+        int sounds = 0;
+        for (const EngineCall& call : Calls)
+            if (call.event == 1 && call.a == 77) {
+                ++sounds;
+                EXPECT_EQ(call.c, ((At(1).x >> 2) + 10 - 160) * 125);
+            }
+        EXPECT_EQ(sounds, live ? 1 : 0);
+    }
+    Level.LevelLive = false;
 }
 
 } // namespace

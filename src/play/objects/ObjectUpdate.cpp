@@ -440,8 +440,14 @@ void UpdateObjects()
             Wander(o);
 
         const int px = (o.x + 2) >> 2, py = (o.y + 2) >> 2;
-        if (t->mapCollision && !CollideWithMap(c, slot))
+        if (t->mapCollision) {
+            if (!CollideWithMap(c, slot))
+                continue;
+        } else if (o.lifetime != 0 && --o.lifetime == 0 && !NextFormOrRemove(c.pos)) {
+            // Sparkles, scores and messages that ignore the map still run
+            // out when their time is up.
             continue;
+        }
         t = o.type;
 
         o.x = Clamp16(o.x + o.vx);

@@ -153,6 +153,10 @@ void OnScreenSound(const ObjectSlot& o, const ObjectType* t)
 
 void BounceSound(const ObjectSlot& o, const ObjectType* t)
 {
+    // Not during the settling runs at level entry, which would otherwise
+    // start the level with a clatter of every bouncing object at once.
+    if (!Level.LevelLive)
+        return;
     int32_t a = t->soundCue, b = a, d = a, e = a;
     int32_t c = ((o.x >> 2) + t->width / 2 - Camera.x - FrameWidth / 2) * 125;
     c = c < -10000 ? -10000 : c > 10000 ? 10000 : c;
