@@ -6,8 +6,11 @@
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
 #include "play/Keyboard.h"
+#include "play/Camera.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
+#include "play/objects/Objects.h"
+#include "test_objects_mix.h"
 #include "video/Screen.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +33,13 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
+// The compiler cannot see that these deletes belong to the operator new
+// above, which takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 TEST(PlayStepAllocations, NoneWhilePlaying)
 {
@@ -55,6 +63,49 @@ TEST(PlayStepAllocations, NoneWhilePlaying)
     gCounting = false;
     wob::ClearKeys();
     EXPECT_EQ(gAllocations.load(), 0);
+    wob::ResetPlay();
+    wob::ResetPlayLinks();
+    wob::ResetFlowLinks();
+}
+
+// A full crowd of objects of every kind moving, meeting the hero and being
+// drawn on main stage 0, with the level tick's request scan.
+TEST(ObjectAllocations, NoneWhileACrowdMovesMeetsTheHeroAndIsDrawn)
+{
+    wob::SetProgramDir(WOB_GAME_DIR);
+    wob::GameSettings = wob::SettingsDefaults;
+    wob::InitScreen();
+    wob::RegisterGame();
+    ASSERT_TRUE(wob::SetUpStage(wob::StageSet::Main, 0));
+    wob::ResetObjectEngine();
+    wob::ResetObjects();
+    static objmix::Mix mix;
+    objmix::BuildMix(mix);
+    const wob::CellPos start = wob::Level.StartCell;
+    ASSERT_EQ(objmix::SpawnCrowd(mix, wob::ObjectSlotCount, start.x, start.y), wob::ObjectSlotCount);
+    wob::Level.LevelLive = true;
+
+    gAllocations = 0;
+    gCounting = true;
+    wob::HeroEventList events;
+    long live = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        wob::UpdateObjects();
+        const int32_t heroX = 80 * start.x + 40 + 4 * (frame % 60) - 120;
+        wob::HeroInteract(heroX, 56 * (start.y + 1), 18, 26, frame % 100 < 30, 6, frame % 40 - 20, events);
+        wob::AdvanceObjectAnimations();
+        for (int layer = 1; layer <= 4; ++layer)
+            wob::DrawObjects(layer);
+        wob::RestartRequestScan();
+        while (wob::NextDueRequest().kind != 0) {
+        }
+        live += wob::LiveObjectCount();
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(live, 0);
+    wob::Level.LevelLive = false;
+    wob::ResetObjectEngine();
     wob::ResetPlay();
     wob::ResetPlayLinks();
     wob::ResetFlowLinks();
