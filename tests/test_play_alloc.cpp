@@ -24,21 +24,42 @@ std::atomic<long> gAllocations{0};
 std::atomic<bool> gCounting{false};
 } // namespace
 
-// Counting versions of the global allocation functions for this test binary.
-void* operator new(std::size_t n)
+// Counting versions of the global allocation functions for this test
+// binary. Every form of new takes its memory from malloc and every form of
+// delete gives it back with free, so memory from any of them may be freed
+// by any delete (the standard library mixes the nothrow and plain forms).
+namespace {
+void* CountedAlloc(std::size_t n) noexcept
 {
     if (gCounting)
         ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1))
+    return std::malloc(n ? n : 1);
+}
+} // namespace
+void* operator new(std::size_t n)
+{
+    if (void* p = CountedAlloc(n))
         return p;
     throw std::bad_alloc();
 }
-// The compiler cannot see that these deletes belong to the operator new
-// above, which takes its memory from malloc.
+void* operator new[](std::size_t n)
+{
+    if (void* p = CountedAlloc(n))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+// The compiler cannot see that these deletes belong to the operators new
+// above, which take their memory from malloc.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 TEST(PlayStepAllocations, NoneWhilePlaying)
