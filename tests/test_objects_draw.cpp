@@ -38,8 +38,9 @@ TEST_F(ObjectDrawing, OneShotSequencesShowEachFrameForItsDurationPlusOne)
             ClearPage();
             DrawObjects(1);
             shown.push_back(GetPagePixel(40, 20));
-            if (i == 4) // right after the last frame's last drawing
+            if (i == 4) { // right after the last frame's last drawing
                 EXPECT_EQ(At(1).type, next ? next : &t);
+            }
         }
         EXPECT_EQ(shown, (std::vector<int>{10, 10, 10, 20, 20, next ? 30 : 0}));
         EXPECT_EQ(LiveObjectCount(), next ? 1 : 0);
@@ -127,7 +128,7 @@ TEST_F(ObjectDrawing, MirrorAndFlipRules)
         t.cellWidth = t.cellHeight = 2;
         t.animation = c.bits;
         t.mirrorRule = c.rule;
-        t.flags = c.facesHero ? ObjFacesHero : 0;
+        t.flags = c.facesHero ? uint32_t{ObjFacesHero} : 0u;
         ASSERT_TRUE(SpawnAt40x20(t, c.vx, c.value));
         // The object's centre is 164; the hero box's centre is x - 2.
         SetHeroBox(164 + c.heroOffset + 2, 400, 18, 26);

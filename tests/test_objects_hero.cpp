@@ -182,8 +182,9 @@ TEST_F(HeroContacts, RunningIntoObjects)
         EXPECT_EQ(At(1).type, c.type ? c.type : &t);
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), c.request ? 1u : 0u);
-        if (c.request)
+        if (c.request) {
             EXPECT_EQ(due[0].kind, c.request);
+        }
     }
 
     // A touched form is taken after any side contact.

@@ -31,16 +31,9 @@ int ShakeOffset(int& count)
 
 void DrawObjects(int layer)
 {
-    PassCursor c;
-    c.end = ActiveList.length;
-    BeginPass(c);
-    for (c.pos = 1; c.pos <= c.end; ++c.pos) {
-        const int slot = SlotAt(c.pos);
-        if (slot == 0 || !ObjectSlots[slot].type)
-            continue;
-        ObjectSlot& o = ObjectSlots[slot];
+    WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
         if (o.appearDelay != 0 || o.wait != 0 || o.layer != layer)
-            continue;
+            return;
         const ObjectType* t = o.type;
 
         bool flip = (t->animation & AnimFlipped) != 0;
@@ -76,11 +69,11 @@ void DrawObjects(int layer)
         if (number >= 256) {
             sequence = SequenceFrames(number & 0xFF);
             if (!sequence)
-                continue;
+                return;
             frame = sequence + (o.sequencePos >> 8);
             if (frame->duration == 0) {
                 RemoveObject(c.pos, false);
-                continue;
+                return;
             }
             picture = frame->sprite;
         } else if (number != 0) {
@@ -117,8 +110,7 @@ void DrawObjects(int layer)
             if (sequence[index & 0xFF].duration == 0 && t->nextForm)
                 TransformObject(c.pos, t->nextForm);
         }
-    }
-    EndPass(c);
+    });
     PackActiveList();
 }
 

@@ -271,16 +271,9 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
     // before everything else he touches.
     for (int pass = 0; pass < 2; ++pass) {
         Hero hero{x, y, starRunning, vx, vy, false};
-        PassCursor c;
-        c.end = ActiveList.length;
-        BeginPass(c);
-        for (c.pos = 1; c.pos <= c.end; ++c.pos) {
-            const int slot = SlotAt(c.pos);
-            if (slot == 0 || !ObjectSlots[slot].type)
-                continue;
-            ObjectSlot& o = ObjectSlots[slot];
+        WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
             if (o.wait != 0 || (o.type->contactKind == 3) != (pass == 0))
-                continue;
+                return;
             o.touched = 0;
             if (o.type->kind == 4 && o.type->nextForm) {
                 const int heroColumn = x / 80, column = (o.x + 2 * o.type->width) / 80;
@@ -298,7 +291,7 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
             const int32_t left = HeroBox.left + hero.vx, right = HeroBox.right + hero.vx;
             const int32_t top = HeroBox.top + hero.vy, bottom = HeroBox.bottom + hero.vy;
             if (left > o.x + 4 * t->width - 4 || right < o.x || top > o.y + 4 * t->height - 4 || bottom < o.y)
-                continue;
+                return;
             o.touched = 1;
             const bool onTop = o.vy < hero.vy && bottom < o.y + 2 * t->height &&
                                (t->topKind != 0 || t->stompedForm || t->stompedRemove != 0);
@@ -306,8 +299,7 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
                 TopContact(c.pos, o, hero, events);
             else
                 SideContact(c.pos, o, hero, h, events);
-        }
-        EndPass(c);
+        });
     }
 }
 

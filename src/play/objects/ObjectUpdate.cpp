@@ -373,18 +373,10 @@ bool CollideWithMap(const PassCursor& c, int slot)
 void UpdateObjects()
 {
     ++FrameCount;
-    PassCursor c;
-    c.end = ActiveList.length;
-    BeginPass(c);
-    for (c.pos = 1; c.pos <= c.end; ++c.pos) {
-        const int slot = SlotAt(c.pos);
-        if (slot == 0 || !ObjectSlots[slot].type)
-            continue;
-        ObjectSlot& o = ObjectSlots[slot];
-
+    WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
         if (o.wait != 0) {
             o.wait = static_cast<int16_t>(o.wait - 1);
-            continue;
+            return;
         }
 
         if (o.type->kind == 7) {
@@ -397,7 +389,7 @@ void UpdateObjects()
             const ObjectType* returned = EngineEventType;
             EngineEventType = nullptr;
             if (SlotAt(c.pos) != slot)
-                continue;
+                return;
             if (returned && returned != o.type)
                 TransformObject(c.pos, returned);
             o.layer = static_cast<uint8_t>(layer < 0 ? 0 : layer > 127 ? 127 : layer);
@@ -409,7 +401,7 @@ void UpdateObjects()
         if ((o.type->kind == 3 || o.type->kind == 5) && o.vx != 0) {
             Shots(c, slot);
             if (SlotAt(c.pos) != slot)
-                continue;
+                return;
         }
 
         const ObjectType* t = o.type;
@@ -442,11 +434,11 @@ void UpdateObjects()
         const int px = (o.x + 2) >> 2, py = (o.y + 2) >> 2;
         if (t->mapCollision) {
             if (!CollideWithMap(c, slot))
-                continue;
+                return;
         } else if (o.lifetime != 0 && --o.lifetime == 0 && !NextFormOrRemove(c.pos)) {
             // Sparkles, scores and messages that ignore the map still run
             // out when their time is up.
-            continue;
+            return;
         }
         t = o.type;
 
@@ -460,8 +452,7 @@ void UpdateObjects()
                 row < Camera.cellY - t->keepRows || row > Camera.cellY + t->keepRows + 12)
                 DespawnObject(c.pos);
         }
-    }
-    EndPass(c);
+    });
     PackActiveList();
 }
 

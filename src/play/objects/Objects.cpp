@@ -376,39 +376,26 @@ void DespawnObject(int position)
 
 void RemoveByFlags(uint32_t mask)
 {
-    PassCursor c;
-    c.end = ActiveList.length;
-    BeginPass(c);
-    for (c.pos = 1; c.pos <= c.end; ++c.pos) {
-        const int slot = SlotAt(c.pos);
-        if (slot != 0 && ObjectSlots[slot].type && (ObjectSlots[slot].type->flags & mask))
+    WalkActiveList([&](PassCursor& c, int, ObjectSlot& o) {
+        if (o.type->flags & mask)
             DespawnObject(c.pos);
-    }
-    EndPass(c);
+    });
 }
 
 void FinishKinds67()
 {
-    PassCursor c;
-    c.end = ActiveList.length;
-    BeginPass(c);
-    for (c.pos = 1; c.pos <= c.end; ++c.pos) {
-        const int slot = SlotAt(c.pos);
-        if (slot == 0 || !ObjectSlots[slot].type)
-            continue;
-        ObjectSlot& o = ObjectSlots[slot];
+    WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
         if (o.type->kind == 6 || o.type->kind == 7) {
             if (o.type->nextForm) {
                 TransformObject(c.pos, o.type->nextForm);
             } else {
                 RemoveObject(c.pos, false);
-                continue;
+                return;
             }
         }
         if (HasFlag(o.type, ObjBossMinion))
             o.lifetime = static_cast<int16_t>(GameRandom(70) + 35);
-    }
-    EndPass(c);
+    });
     PackActiveList();
 }
 

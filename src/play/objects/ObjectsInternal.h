@@ -30,6 +30,25 @@ inline int SlotAt(int position)
     return ActiveList.entries[position - 1];
 }
 
+// Visits every live object that is in the list when the walk starts, in
+// list order, as visit(cursor, slot, object). A visit may remove objects or
+// change their form; objects added meanwhile are not visited, and
+// cursor.pos names the visited object's position even when a new object
+// packs the list during the visit.
+template <class Visit>
+void WalkActiveList(Visit&& visit)
+{
+    PassCursor c;
+    c.end = ActiveList.length;
+    BeginPass(c);
+    for (c.pos = 1; c.pos <= c.end; ++c.pos) {
+        const int slot = SlotAt(c.pos);
+        if (slot != 0 && ObjectSlots[slot].type)
+            visit(c, slot, ObjectSlots[slot]);
+    }
+    EndPass(c);
+}
+
 constexpr int MaxPlanks = 24;
 
 inline int16_t Clamp16(int32_t v)
