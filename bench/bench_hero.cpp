@@ -2,10 +2,11 @@
 // going up and down, so walls, landings, the speed cap and the feet codes
 // all take their turn; alone, and among a crowd of 255 objects of every
 // kind that he meets (his contacts with them are part of his update).
-#include "content/Register.h"
 #include "content/Stages.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/GameLinks.h"
 #include "play/Keyboard.h"
 #include "play/Play.h"
 #include "play/hero/Hero.h"

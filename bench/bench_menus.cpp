@@ -4,8 +4,8 @@
 #include "data/Archive.h"
 #include "data/Settings.h"
 #include "platform/ImGuiLayer.h"
-#include "shell/TextView.h"
-#include "shell/WindowMenus.h"
+#include "ui/TextView.h"
+#include "ui/WindowMenus.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,9 +1,10 @@
 // The object engine on main stage 0: one update pass over 100 and over 255
 // live objects of every kind, and drawing all four layers of 100 objects.
-#include "content/Register.h"
 #include "content/Stages.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/GameLinks.h"
 #include "play/Camera.h"
 #include "play/Play.h"
 #include "play/objects/Objects.h"

@@ -1,10 +1,11 @@
 // A play step of main stage 0 with nothing else running (no hero, objects or
 // backdrops yet: blocks, camera, animations, fades, composing), and loading
 // the stage.
-#include "content/Register.h"
 #include "content/Stages.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/GameLinks.h"
 #include "play/Play.h"
 #include "video/Screen.h"
 

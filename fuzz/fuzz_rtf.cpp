@@ -1,7 +1,7 @@
 // Any bytes as a help document: the reader never fails, its runs and
 // paragraphs stay inside the text, and the layout of what it read places
 // every piece inside the page.
-#include "shell/TextView.h"
+#include "ui/TextView.h"
 
 #include <cstdint>
 #include <cstdlib>

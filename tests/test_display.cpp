@@ -3,9 +3,9 @@
 // switch, and the display keys and requests of the main window's tick.
 #include "GameFlowFixture.h"
 
-#include "platform/DisplayController.h"
 #include "platform/NullDisplay.h"
 #include "shell/MainForm.h"
+#include "video/DisplayController.h"
 #include "video/Present.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "data/Archive.h"
 #include "data/Text.h"
 #include "gameflow/FlowLinks.h"
+#include "gameflow/GameLinks.h"
 #include "video/Font.h"
 #include "video/Screen.h"
 

@@ -124,7 +124,7 @@ TEST_F(GameFlowTest, DemonstrationIgnoresKeysForSeventyFrames)
 TEST_F(GameFlowTest, AbortedClosesTheProgramInTheSameFrame)
 {
     StartIn(StageSet::Main, 0);
-    Flow.Aborted = true;
+    Requests.Aborted = true;
     EXPECT_FALSE(Step());
     EXPECT_EQ(Flow.PendingState, gsQuit);
 }
@@ -231,7 +231,7 @@ TEST_F(GameFlowTest, QuitRestoresLivesEnergyAndScore)
     SetCounter(CntLives, start.lives - 1);
     SetCounter(CntMaxEnergy, start.maxEnergy + 1);
     AddScore(750);
-    Flow.QuitRequest = true; // Esc in play
+    Requests.QuitRequest = true; // Esc in play
     Step();
     EXPECT_EQ(fakes.openedPages, std::vector<int>{30});
     ASSERT_TRUE(StepUntilState(gsPauseMenu, 3));

@@ -1,7 +1,7 @@
 // Wobbert's compiled-in pictures: the sequence table has the frames, sizes
 // and timings the hero's drawing expects, and every picture is painted in
 // the duck's own colours with a closed outline.
-#include "content/HeroSprites.h"
+#include "play/hero/HeroSprites.h"
 
 #include <gtest/gtest.h>
 

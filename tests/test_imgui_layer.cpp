@@ -7,7 +7,7 @@
 #include "data/Settings.h"
 #include "platform/ImGuiLayer.h"
 #include "shell/PngWrite.h"
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

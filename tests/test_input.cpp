@@ -7,7 +7,7 @@
 #include "data/PackedStream.h"
 #include "play/levels/GameRandom.h"
 #include "shell/MainForm.h"
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
 
 using namespace wob;
 using wobtest::GameFlowTest;

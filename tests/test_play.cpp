@@ -252,16 +252,16 @@ TEST_F(PlayTest, EscAsksTheGameFlowToOpenTheMenu)
     Load();
     KeyEvent(VkEscape, true);
     PlayStep();
-    EXPECT_FALSE(Flow.QuitRequest) << "not while the opening fade runs";
+    EXPECT_FALSE(Requests.QuitRequest) << "not while the opening fade runs";
     SettleFadeIn();
     KeyEvent(VkEscape, true);
     PlayStep();
-    EXPECT_TRUE(Flow.QuitRequest);
-    Flow.QuitRequest = false;
+    EXPECT_TRUE(Requests.QuitRequest);
+    Requests.QuitRequest = false;
     DemoPlay = true;
     KeyEvent(VkEscape, true);
     PlayStep();
-    EXPECT_FALSE(Flow.QuitRequest) << "the title scene ignores it";
+    EXPECT_FALSE(Requests.QuitRequest) << "the title scene ignores it";
     DemoPlay = false;
 }
 
@@ -289,7 +289,7 @@ TEST_F(PlayTest, UnreadableDataShowsTheRetryPrompt)
     KeyEvent(VkF2, true);
     EXPECT_FALSE(PlayStep());
     EXPECT_TRUE(Level.Aborted);
-    EXPECT_TRUE(Flow.Aborted) << "giving up closes the game";
+    EXPECT_TRUE(Requests.Aborted) << "giving up closes the game";
 }
 
 TEST_F(PlayTest, TitleSceneFadesInStagesWithoutMosaic)

@@ -1,12 +1,13 @@
 // Nothing is allocated while a stage is played: every buffer of the play
 // engine exists from start-up.
-#include "content/Register.h"
 #include "content/Stages.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
-#include "play/Keyboard.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/GameLinks.h"
 #include "play/Camera.h"
+#include "play/Keyboard.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
 #include "play/objects/Objects.h"

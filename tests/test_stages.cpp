@@ -1,6 +1,6 @@
 // The stage table and the date flags.
-#include "content/Easter.h"
 #include "content/Stages.h"
+#include "data/Easter.h"
 #include "video/GamePalette.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The help documents' reader (paragraphs, styles, escapes, skipped groups,
 // damaged input) and the layout of its runs into lines; the documents that
 // ship with the game read without losses.
-#include "shell/TextView.h"
+#include "ui/TextView.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "audio/Music.h"
 #include "data/Archive.h"
 #include "data/Settings.h"
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
 
 #include <gtest/gtest.h>
 

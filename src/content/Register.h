@@ -1,9 +1,8 @@
 #pragma once
 namespace wob {
 
-// Plugs the game's subsystems into the game flow and the play engine: the
-// play step and stage table, the font, the block graphics. Run once by the
-// game's start-up before anything is played.
-void RegisterGame();
+// Plugs the level content into the play engine: the block graphics every
+// stage is built from, and the title scene's credit line.
+void RegisterLevelContent();
 
 } // namespace wob

@@ -1,14 +1,11 @@
 #include "content/Stages.h"
 
-#include "gameflow/GameFlow.h"
 #include "play/Play.h"
 #include "video/GamePalette.h"
 
 #include <initializer_list>
 
 namespace wob {
-
-LevelDescriptor CurrentLevel;
 
 namespace {
 
@@ -146,12 +143,11 @@ const StageEntry* FindStage(StageSet set, int stage)
     return nullptr;
 }
 
-bool SetUpStage(StageSet set, int stage)
+bool LoadStage(StageSet set, int stage)
 {
     const StageEntry* e = FindStage(set, stage);
     if (!e)
         return false;
-    ReloadFontBuffer();
     CurrentLevel = e->descriptor;
     LoadLevel(e->headerEntry, e->mapEntry, e->blockEntry);
     return true;

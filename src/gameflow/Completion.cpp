@@ -1,8 +1,8 @@
 #include "gameflow/Completion.h"
 
 #include "data/Settings.h"
-#include "gameflow/Counters.h"
 #include "gameflow/GameFlow.h"
+#include "play/Counters.h"
 
 namespace wob {
 

@@ -2,14 +2,15 @@
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "content/Stages.h"
 #include "data/Archive.h"
 #include "data/Joystick.h"
 #include "data/Settings.h"
 #include "gameflow/Completion.h"
-#include "gameflow/Counters.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/SaveData.h"
 #include "gameflow/Screens.h"
+#include "play/Counters.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
 #include "video/Palette.h"
@@ -119,7 +120,7 @@ void EnterState()
         }
         break;
     case gsPlay:
-        Flow.Aborted = false;
+        Requests.Aborted = false;
         break;
     case gsPauseMenu:
         BuildRemapTable(-12, -12, -12);
@@ -158,7 +159,7 @@ bool EnterHighScore(int32_t score)
 
 void BuildStage()
 {
-    Flow.QuitRequest = false;
+    Requests.QuitRequest = false;
     Flow.Failed = false;
     SetCounter(CntCoins, 0);
     SetCounter(CntDiamonds, 0);
@@ -201,11 +202,11 @@ void BuildStage()
         if (stage == 0 || stage == 1)
             LinkSetUpStage(StageSet::Training, stage);
         else
-            Flow.Aborted = true;
+            Requests.Aborted = true;
     } else if (stage >= 0 && stage <= 17) {
         LinkSetUpStage(Flow.ExpansionSet ? StageSet::Expansion : StageSet::Main, stage);
     } else {
-        Flow.Aborted = true;
+        Requests.Aborted = true;
     }
     Flow.StageNeedsStart = false;
 }
@@ -307,7 +308,7 @@ void EndMainStage()
 
 void PlayFrame()
 {
-    if (Flow.QuitRequest) {
+    if (Requests.QuitRequest) {
         LinkOpenMenuPage(30);
         RequestState(gsPauseMenu);
         ClearLastKey();
@@ -319,7 +320,7 @@ void PlayFrame()
         RequestState(gsGameOver);
         return;
     }
-    if (Flow.Aborted)
+    if (Requests.Aborted)
         return;
     if (LinkPlayStep())
         return;
@@ -361,7 +362,7 @@ const char* const PressEnterTexts[6] = {"PRESS [ENTER]",     "DRUK OP [ENTER]", 
 
 void TitleIdleFrame()
 {
-    if (Flow.QuitRequest) {
+    if (Requests.QuitRequest) {
         RequestState(gsPlay);
         return;
     }
@@ -443,7 +444,7 @@ void RunMenuAction(int action)
         const bool ended = !LinkPlayStep();
         const bool faded = LinkRequestFadeOut();
         if (ended || faded)
-            Flow.Aborted = true;
+            Requests.Aborted = true;
         if (Links.SetShieldTimer)
             Links.SetShieldTimer(0);
         break;
@@ -470,7 +471,7 @@ void TitleMenuFrame()
     if (page == 0 || page == 32)
         return;
     if (Links.MenuNeedsDrawing && Links.MenuNeedsDrawing()) {
-        if (!Flow.QuitRequest) {
+        if (!Requests.QuitRequest) {
             LoadLogoBuffer();
             if (!LinkPlayStep())
                 RequestState(gsIntroPlay);
@@ -483,7 +484,7 @@ void TitleMenuFrame()
     if (Links.MenuStep)
         Links.MenuStep();
     PresentFrame();
-    if (LinkMenuAction() != 0 && !Flow.QuitRequest)
+    if (LinkMenuAction() != 0 && !Requests.QuitRequest)
         LoadLogoBuffer();
     ResumePlayback();
 }
@@ -608,6 +609,14 @@ void ReloadFontBuffer()
     Flow.LogoInFontBuffer = false;
 }
 
+bool SetUpStage(StageSet set, int stage)
+{
+    if (!FindStage(set, stage))
+        return false;
+    ReloadFontBuffer();
+    return LoadStage(set, stage);
+}
+
 void LoadLogoBuffer()
 {
     if (Flow.LogoInFontBuffer)
@@ -636,7 +645,7 @@ void RequestState(uint8_t s)
         IntroPlay = false;
         break;
     case gsPauseMenu:
-        Flow.QuitRequest = false;
+        Requests.QuitRequest = false;
         break;
     case gsLogo:
     case gsStageSelect:
@@ -742,7 +751,7 @@ bool GameStep()
 
     ++Flow.FrameCounter;
     UpdateSounds();
-    if (Flow.Aborted)
+    if (Requests.Aborted)
         RequestState(gsQuit);
     const bool goOn = Flow.PendingState != gsQuit;
     Flow.PrevButtonA = LatchedJoystick.buttonA;
@@ -753,6 +762,7 @@ bool GameStep()
 void ResetGameFlow()
 {
     Flow = GameFlowState{};
+    Requests = GameRequests{};
 }
 
 } // namespace wob

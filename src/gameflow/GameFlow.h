@@ -40,8 +40,6 @@ struct GameFlowState {
     uint8_t GameState = gsSwitch;
     uint8_t PendingState = gsSwitch;
     int32_t FrameCounter = 0;
-    bool Aborted = false;
-    bool QuitRequest = false;
     bool LeaveRequested = false;
     bool StageNeedsStart = true;
     bool PracticeMode = false;
@@ -86,6 +84,11 @@ void LoadFontBuffer();
 void LoadLogoBuffer();
 // Loads the text font whatever the buffer holds (a stage's set-up does).
 void ReloadFontBuffer();
+
+// A stage's set-up routine: reloads the text font, copies the stage's
+// descriptor into CurrentLevel and loads its level. False when the set has
+// no such stage.
+bool SetUpStage(StageSet set, int stage);
 
 // The stage track of a stage number: file name without ".ogg", and the byte
 // position in the stream where it loops.

@@ -1,6 +1,6 @@
 #include "platform/Gamepad.h"
 
-#include "shell/MainForm.h"
+#include "data/Joystick.h"
 
 #include <SDL.h>
 

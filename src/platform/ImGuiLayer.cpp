@@ -1,8 +1,8 @@
 #include "platform/ImGuiLayer.h"
 
 #include "platform/KeyMap.h"
-#include "shell/TextView.h"
-#include "shell/WindowMenus.h"
+#include "ui/TextView.h"
+#include "ui/WindowMenus.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl2.h>

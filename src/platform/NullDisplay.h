@@ -3,7 +3,7 @@
 // the SDL drivers. It keeps a surface of the chosen depth in memory (or the
 // OpenGL picture), follows every mode and size switch on a virtual screen,
 // and can hand back what the presenter produced as RGB.
-#include "platform/DisplayController.h"
+#include "video/DisplayController.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,8 +8,8 @@
 // In a window the picture fills the client area below the menu bar; full
 // screen uses the desktop's own resolution and shows the chosen full-screen
 // mode scaled up with its aspect ratio kept.
-#include "platform/DisplayController.h"
 #include "platform/FramePacer.h"
+#include "video/DisplayController.h"
 
 #include <memory>
 #include <string>

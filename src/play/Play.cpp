@@ -2,22 +2,21 @@
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "content/BackGr.h"
-#include "content/Easter.h"
-#include "content/Stages.h"
 #include "data/Archive.h"
+#include "data/Easter.h"
 #include "data/Settings.h"
-#include "gameflow/Counters.h"
-#include "gameflow/FlowLinks.h"
-#include "gameflow/GameFlow.h"
+#include "play/BackGr.h"
 #include "play/Camera.h"
+#include "play/Counters.h"
 #include "play/Keyboard.h"
+#include "play/LevelDescriptor.h"
 #include "play/PlayLinks.h"
 #include "play/PlayModes.h"
 #include "play/PlayTrace.h"
 #include "play/levels/GameRandom.h"
 #include "play/levels/LevelMap.h"
 #include "video/Blocks.h"
+#include "video/Font.h"
 #include "video/Palette.h"
 #include "video/Screen.h"
 
@@ -28,6 +27,7 @@
 namespace wob {
 
 LevelState Level;
+LevelDescriptor CurrentLevel;
 PlayLinks PlayHooks;
 bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry) = LoadLevelData;
 
@@ -140,11 +140,8 @@ void ShowRetryPrompt()
     TintPalette(85, 90, 100, 16, 1);
     SetStatusSplit(0);
     FillScreenRect(0, 0, 320, 200, 25);
-    if (Links.DrawTextCentred) {
-        const std::string message = CannotLoadMessage("DATA.DAT");
-        Links.DrawTextCentred(0, 80, message.c_str());
-        Links.DrawTextCentred(0, 100, LanguageText(RetryTexts));
-    }
+    DrawTextCentred(0, 80, CannotLoadMessage("DATA.DAT"));
+    DrawTextCentred(0, 100, LanguageText(RetryTexts));
 }
 
 // Steps 7 to 15 of loading, once the level data has been read.
@@ -211,7 +208,7 @@ bool RetryPromptStep()
     Level.RetryPrompt = false;
     Level.Aborted = true;
     Level.Leaving = true;
-    Flow.Aborted = true;
+    Requests.Aborted = true;
     LeaveLevel();
     return false;
 }
@@ -459,10 +456,10 @@ bool PlayStep()
     if (DemoPlay)
         DrawTitleOverlay();
 
-    if (ShownFrameRate > 0 && Links.DrawTextCentred) {
+    if (ShownFrameRate > 0) {
         char text[24];
         std::snprintf(text, sizeof text, "%d fps", ShownFrameRate);
-        Links.DrawTextCentred(0, 37, text);
+        DrawTextCentred(0, 37, text);
     }
 
     PresentPage();
@@ -475,7 +472,7 @@ bool PlayStep()
 
     if ((LastKeyCode == KeyEsc || LastKeyCode == 68) && !DemoPlay && !IntroPlay && !FadeRunning() &&
         HeroInterruptible())
-        Flow.QuitRequest = true;
+        Requests.QuitRequest = true;
 
     if (LevelOver && !FadeRunning()) {
         Level.FadeOut = true;
@@ -484,7 +481,7 @@ bool PlayStep()
     if (!CountersIntact()) {
         Level.Aborted = true;
         Level.Leaving = true;
-        Flow.Aborted = true;
+        Requests.Aborted = true;
     }
     if (Level.Leaving) {
         LeaveLevel();
@@ -612,10 +609,6 @@ void ResetPlay()
 
 void RegisterPlay()
 {
-    Links.PlayStep = PlayStep;
-    Links.RequestFadeOut = RequestFadeOut;
-    Links.FadeInFinished = FadeInFinished;
-    Links.SetUpStage = SetUpStage;
     PlayTraceSource = FillPlayTrace;
     if (!gSineBuilt)
         BuildSine();

@@ -66,7 +66,8 @@ extern bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry);
 
 // Back to the state of a program that has just started (for tests).
 void ResetPlay();
-// Registers the play engine with the game flow.
+// Gives the runner's trace the play step's flags. (The game flow's links to
+// the play step are registered by the game flow.)
 void RegisterPlay();
 
 } // namespace wob

@@ -7,6 +7,7 @@ bool IntroPlay = false;
 bool LevelOver = false;
 int FrameSkip = 0;
 int ShownFrameRate = 0;
+GameRequests Requests;
 
 void ResetPlayModes()
 {

@@ -17,6 +17,15 @@ extern int FrameSkip;
 // above 0.
 extern int ShownFrameRate;
 
+// What the running game asks of the game flow, which reads and clears the
+// flags: give the game up (unreadable level data, or the counters' alarm),
+// or open the quit question (Esc in play).
+struct GameRequests {
+    bool Aborted = false;
+    bool QuitRequest = false;
+};
+extern GameRequests Requests;
+
 void ResetPlayModes();
 
 } // namespace wob

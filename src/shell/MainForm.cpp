@@ -7,10 +7,10 @@
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
-#include "platform/DisplayController.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
+#include "video/DisplayController.h"
 #include "video/Present.h"
 #include "video/Screen.h"
 

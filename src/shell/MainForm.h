@@ -2,7 +2,8 @@
 // The main window's logic: start-up, the frame tick in its fixed order,
 // keyboard routing and shut-down. The window itself (or its headless twin)
 // is a ShellDevice; this class is the same for both.
-#include <cstdint>
+#include "data/Joystick.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,11 +28,6 @@ public:
     // The display: drivers, window or full screen, sizes, surface options,
     // the frame timer's rate. Null when there is none.
     virtual DisplayController* Display() { return nullptr; }
-};
-
-enum JoyBit : uint8_t {
-    JoyUp = 1, JoyDown = 2, JoyLeft = 4, JoyRight = 8,
-    JoyButton1 = 16, JoyButton2 = 32, JoyButton3 = 64, JoyButton4 = 128
 };
 
 class TMainForm {

@@ -1,15 +1,15 @@
 #include "shell/Program.h"
 
-#include "content/Register.h"
 #include "data/Archive.h"
 #include "data/Clock.h"
 #include "data/Settings.h"
-#include "platform/SdlWindow.h"
+#include "gameflow/FlowLinks.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/GameLinks.h"
+#include "platform/ProgramPath.h"
 #include "shell/HeadlessRunner.h"
 #include "shell/RunnerOptions.h"
-#include "gameflow/FlowLinks.h"
-
-#include <SDL.h>
+#include "shell/WindowedRunner.h"
 
 #include <chrono>
 #include <cstdio>
@@ -37,18 +37,33 @@ uint32_t SystemSeed()
     return static_cast<uint32_t>(t ^ (t >> 32)) | 1u;
 }
 
+// The game's start-up registers every subsystem; whatever is still missing
+// is said at once, so a quiet game is never mistaken for a finished one.
+// A game that cannot start says only why.
+void RegisterGameAndReport()
+{
+    RegisterGame();
+    if (!Flow.StartupError.empty())
+        return;
+    for (const EmptyLink& link : EmptyLinks())
+        std::fprintf(stderr, "wobbert2: not built yet: %s\n", DescribeEmptyLink(link).c_str());
+}
+
+const StartUpLinks StartUpTable{.RegisterContent = RegisterGameAndReport};
+
 } // namespace
+
+void RegisterProgramLinks() { RegisterLinks(StartUpTable); }
 
 int RunProgram(int argc, char** argv)
 {
     // The folder of the running program, however it was started (a bare
     // name found on the PATH included); the path it was started by otherwise.
-    if (char* base = SDL_GetBasePath()) {
-        SetProgramDir(base);
-        SDL_free(base);
-    } else {
+    const std::string folder = ExecutableFolder();
+    if (!folder.empty())
+        SetProgramDir(folder);
+    else
         InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
-    }
 
     RunnerOptions& options = gOptions;
     std::string error;
@@ -65,7 +80,7 @@ int RunProgram(int argc, char** argv)
     if (language >= 0)
         GameSettings.Language = static_cast<uint8_t>(language);
 
-    Links.RegisterContent = RegisterGame;
+    RegisterProgramLinks();
     Clock.Today = SystemToday;
     Clock.Seed = SystemSeed;
     return options.headless ? RunHeadless(options) : RunWindowed(options);

@@ -1,7 +1,6 @@
 #include "video/Font.h"
 
 #include "data/Archive.h"
-#include "gameflow/FlowLinks.h"
 #include "video/Screen.h"
 
 #include <array>
@@ -172,10 +171,6 @@ Glyph WalkRecords(const uint8_t* records, size_t size, uint8_t code)
     return {nullptr, 0, 0};
 }
 
-void DrawTextCentredLink(int dx, int y, const char* text) { DrawTextCentred(dx, y, text ? text : ""); }
-void LoadFontLink() { LoadFont(); }
-void LoadTitleLogoLink() { LoadTitleLogo(); }
-
 } // namespace
 
 constexpr std::array<uint8_t, BigDigitsSize> BigDigits = MakeBigDigits();
@@ -286,13 +281,6 @@ int ScrambledTextWidth(std::string_view scrambled)
     for (size_t i = 0; i < scrambled.size(); ++i)
         w += FindGlyph(static_cast<uint8_t>(scrambled[i]) ^ ScrambleKey(i)).width;
     return w;
-}
-
-void RegisterFont()
-{
-    Links.LoadFontData = LoadFontLink;
-    Links.LoadLogoData = LoadTitleLogoLink;
-    Links.DrawTextCentred = DrawTextCentredLink;
 }
 
 void ResetFont()

@@ -95,8 +95,6 @@ void ScrambleText(char* text, size_t length);
 int DrawScrambledText(int x, int y, std::string_view scrambled);
 int ScrambledTextWidth(std::string_view scrambled);
 
-// Registers the font buffer and text operations with the game flow.
-void RegisterFont();
 // Empties the font buffer. For tests.
 void ResetFont();
 

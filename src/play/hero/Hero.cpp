@@ -1,11 +1,10 @@
 #include "play/hero/Hero.h"
 
-#include "content/Stages.h"
 #include "data/Joystick.h"
 #include "data/Settings.h"
-#include "gameflow/FlowLinks.h"
 #include "play/Camera.h"
 #include "play/Keyboard.h"
+#include "play/LevelDescriptor.h"
 #include "play/PlayLinks.h"
 #include "play/PlayModes.h"
 #include "play/PlayTrace.h"
@@ -1328,21 +1327,26 @@ void FillHeroTrace(PlayTraceInfo& info)
 
 } // namespace
 
+// The hero's whole part of the play step's links.
+const HeroLinks HeroTable{
+    .HeroUpdate = HeroUpdate,
+    .DrawHero = DrawHero,
+    .ResetHeroTransient = ResetHeroTransient,
+    .ResetHeroSpecialMode = LinkResetSpecialMode,
+    .PlaceHero = PlaceHero,
+    .HeroMode = LinkHeroMode,
+    .HeroSubMode = LinkHeroSubMode,
+    .SetHeroMode = SetHeroMode,
+    .RestoreDiveBackdropOffset = LinkRestoreDiveOffset,
+};
+
 void RegisterHero()
 {
-    PlayHooks.HeroUpdate = HeroUpdate;
-    PlayHooks.DrawHero = DrawHero;
-    PlayHooks.ResetHeroTransient = ResetHeroTransient;
-    PlayHooks.ResetHeroSpecialMode = LinkResetSpecialMode;
-    PlayHooks.PlaceHero = PlaceHero;
-    PlayHooks.HeroMode = LinkHeroMode;
-    PlayHooks.HeroSubMode = LinkHeroSubMode;
-    PlayHooks.SetHeroMode = SetHeroMode;
-    PlayHooks.RestoreDiveBackdropOffset = LinkRestoreDiveOffset;
-    Links.ResetPlayer = ResetPlayer;
-    Links.SetShieldTimer = LinkSetShieldTimer;
-    Links.ExitForcedOpen = LinkExitForcedOpen;
+    RegisterLinks(HeroTable);
     HeroTraceSource = FillHeroTrace;
 }
+
+void HeroSetShieldTimer(int frames) { LinkSetShieldTimer(frames); }
+bool HeroExitForcedOpen() { return LinkExitForcedOpen(); }
 
 } // namespace wob

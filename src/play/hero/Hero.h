@@ -10,7 +10,7 @@
 // 80 units wide and 56 high. X is his centre, Y his feet; VY > 0 is down.
 #include <cstdint>
 
-#include "content/HeroSprites.h"
+#include "play/hero/HeroSprites.h"
 
 namespace wob {
 
@@ -167,7 +167,11 @@ const HeroFrame& HeroFrameNow();
 // Esc may end the level (his mode is not one of 6 to 11).
 bool HeroMayBeInterrupted();
 
-// Plugs the hero into the play step and the game flow.
+// Plugs the hero into the play step (and the runner's trace).
 void RegisterHero();
+// The hero's entries of the game flow's links, which the game flow
+// registers: the shield's frames, and whether the exit was forced open.
+void HeroSetShieldTimer(int frames);
+bool HeroExitForcedOpen();
 
 } // namespace wob

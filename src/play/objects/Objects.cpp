@@ -602,15 +602,17 @@ void QueueRequest(int kind, int value1, int value2, int delay, int x, int y)
 
 } // namespace
 
-void RegisterObjectEngine()
-{
-    PlayHooks.UpdateObjects = UpdateObjects;
-    PlayHooks.PrepareObjects = PrepareObjects;
-    PlayHooks.QueueRequest = QueueRequest;
-    PlayHooks.RearmUsedCells = RearmCells;
-    PlayHooks.AdvanceObjectSequences = AdvanceObjectAnimations;
-    PlayHooks.DrawObjectLayer = DrawObjects;
-}
+// The object engine's whole part of the play step's links.
+const ObjectEngineLinks ObjectEngineTable{
+    .UpdateObjects = UpdateObjects,
+    .PrepareObjects = PrepareObjects,
+    .QueueRequest = QueueRequest,
+    .RearmUsedCells = RearmCells,
+    .AdvanceObjectSequences = AdvanceObjectAnimations,
+    .DrawObjectLayer = DrawObjects,
+};
+
+void RegisterObjectEngine() { RegisterLinks(ObjectEngineTable); }
 
 void ResetObjectEngine()
 {

@@ -1,17 +1,14 @@
-#include "platform/SdlWindow.h"
+#include "shell/WindowedRunner.h"
 
 #include "audio/AudioDevice.h"
-#include "data/Text.h"
 #include "gameflow/GameFlow.h"
 #include "platform/DisplayOverlay.h"
 #include "platform/Gamepad.h"
-#include "platform/KeyMap.h"
-#include "platform/MenuShell.h"
 #include "platform/OpenALDevice.h"
 #include "platform/SdlDisplay.h"
+#include "platform/WindowSystem.h"
 #include "shell/MainForm.h"
-
-#include <SDL.h>
+#include "shell/MenuShell.h"
 
 #include <climits>
 #include <cstdio>
@@ -24,12 +21,7 @@ DisplayOverlay* Overlay = nullptr;
 
 class SdlDevice final : public ShellDevice {
 public:
-    void ShowError(const std::string& text) override
-    {
-        const std::string utf8 = Utf8FromLatin1(text);
-        std::fprintf(stderr, "%s\n", utf8.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wobbert II", utf8.c_str(), display.Window());
-    }
+    void ShowError(const std::string& text) override { ShowErrorBox(text, display); }
     void Present() override { display.Flip(); }
     uint8_t PollJoystick() override { return gamepadReady ? gamepad.Poll() : 0; }
     void SetCaption(const std::string& caption) override { display.SetCaption(caption.c_str()); }
@@ -40,65 +32,36 @@ public:
     bool gamepadReady = false;
 };
 
-// Routes one window event to the main window's handlers. False when the
-// window must close.
-bool HandleEvent(const SDL_Event& ev, TMainForm& form, SdlDevice& device, bool& active, int& mouseY)
-{
-    device.gamepad.HandleEvent(ev);
-    if (ev.type == SDL_QUIT) {
-        form.FormClose();
-        return false;
+// The window's events, routed to the main window's handlers.
+class FormEvents final : public WindowEvents {
+public:
+    FormEvents(TMainForm& form, SdlDevice& device) : form_(form), device_(device) {}
+
+    void Closed() override { form_.FormClose(); }
+    void FocusGained() override
+    {
+        // FormActivate: ticks resume; none are owed for the time away.
+        active = true;
+        device_.display.Pacer().Restart(ClockNow());
     }
-    if (ev.type == SDL_WINDOWEVENT) {
-        switch (ev.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            // FormActivate: ticks resume; none are owed for the time away.
-            active = true;
-            device.display.Pacer().Restart(SDL_GetPerformanceCounter());
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            active = false; // FormDeactivate
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            device.display.FormResize();
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            mouseY = INT_MAX;
-            break;
-        default:
-            break;
-        }
+    void FocusLost() override { active = false; } // FormDeactivate
+    void Resized() override { device_.display.FormResize(); }
+    void MouseLeft() override { mouseY = INT_MAX; }
+    void MouseMoved(int y) override { mouseY = y; }
+    void KeyDown(uint16_t virtualKey, bool ctrl, bool shift, bool alt) override
+    {
+        form_.FormKeyDown(virtualKey, ctrl, shift, alt);
     }
-    if (Overlay && Overlay->HandleEvent(ev))
-        return true;
-    switch (ev.type) {
-    case SDL_MOUSEMOTION:
-        mouseY = ev.motion.y;
-        break;
-    case SDL_KEYDOWN: {
-        const uint16_t vk = VirtualKeyFromSdlKey(ev.key.keysym.sym);
-        const uint16_t mod = ev.key.keysym.mod;
-        if (vk)
-            form.FormKeyDown(vk, mod & KMOD_CTRL, mod & KMOD_SHIFT, mod & KMOD_ALT);
-        break;
-    }
-    case SDL_KEYUP: {
-        const uint16_t vk = VirtualKeyFromSdlKey(ev.key.keysym.sym);
-        if (vk)
-            form.FormKeyUp(vk);
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        const std::string c = Latin1(ev.text.text);
-        if (c.size() == 1)
-            form.FormKeyPress(static_cast<uint8_t>(c[0]));
-        break;
-    }
-    default:
-        break;
-    }
-    return true;
-}
+    void KeyUp(uint16_t virtualKey) override { form_.FormKeyUp(virtualKey); }
+    void CharTyped(uint8_t character) override { form_.FormKeyPress(character); }
+
+    bool active = true;
+    int mouseY = INT_MAX;
+
+private:
+    TMainForm& form_;
+    SdlDevice& device_;
+};
 
 } // namespace
 
@@ -106,8 +69,8 @@ void SetDisplayOverlay(DisplayOverlay* overlay) { Overlay = overlay; }
 
 int RunWindowed(const RunnerOptions& options)
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    if (!StartWindowSystem()) {
+        std::fprintf(stderr, "cannot open a window: %s\n", WindowSystemError().c_str());
         return 2;
     }
     int status = 0;
@@ -129,8 +92,8 @@ int RunWindowed(const RunnerOptions& options)
         SdlDevice device;
         device.display.SetOverlay(Overlay);
         if (!device.display.CreateWindow()) {
-            std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-            SDL_Quit();
+            std::fprintf(stderr, "cannot open a window: %s\n", WindowSystemError().c_str());
+            StopWindowSystem();
             return 2;
         }
         device.gamepadReady = device.gamepad.Init();
@@ -143,35 +106,32 @@ int RunWindowed(const RunnerOptions& options)
             form.AfterStartUp = [&options] { StartStageDirectly(options.startSet, options.startStage); };
 
         FramePacer& pacer = device.display.Pacer();
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        const uint64_t audioStart = SDL_GetPerformanceCounter();
+        const uint64_t freq = ClockFrequency();
+        const uint64_t audioStart = ClockNow();
         pacer.Restart(audioStart);
         int64_t audioClock = 0;
-        bool active = true;
+        FormEvents events(form, device);
         bool running = true;
-        int mouseY = INT_MAX;
         while (running) {
-            SDL_Event ev;
-            while (running && SDL_PollEvent(&ev))
-                running = HandleEvent(ev, form, device, active, mouseY);
+            running = DeliverWindowEvents(events, device.gamepad, Overlay);
             if (!running || form.Closed() || menus.CloseRequested())
                 break;
 
             // The 10 ms music service runs on the real clock, focus or not.
-            uint64_t now = SDL_GetPerformanceCounter();
+            uint64_t now = ClockNow();
             const int64_t audioNow = static_cast<int64_t>((now - audioStart) * AudioClockRate / freq);
             form.PassTime(audioNow - audioClock);
             audioClock = audioNow;
 
-            device.display.UpdateCursor(active, mouseY);
+            device.display.UpdateCursor(events.active, events.mouseY);
             const bool modal = Overlay && Overlay->Modal();
-            if (!active || modal) {
+            if (!events.active || modal) {
                 // No ticks: the game stands still while the window is in the
                 // background or a box is open over it.
                 if (modal)
                     device.display.Repaint();
-                SDL_WaitEventTimeout(nullptr, 10);
-                pacer.Restart(SDL_GetPerformanceCounter());
+                WaitForEvents(10);
+                pacer.Restart(ClockNow());
                 continue;
             }
 
@@ -179,7 +139,7 @@ int RunWindowed(const RunnerOptions& options)
             if (due == 0) {
                 const uint64_t next = pacer.NextDue();
                 const uint64_t wait = next > now ? (next - now) * 1000 / freq : 0;
-                SDL_WaitEventTimeout(nullptr, wait > 0 ? static_cast<int>(wait) : 1);
+                WaitForEvents(wait > 0 ? static_cast<int>(wait) : 1);
                 continue;
             }
             // Steps that fell due while the last picture was being shown run
@@ -190,12 +150,12 @@ int RunWindowed(const RunnerOptions& options)
                     running = false;
                     status = form.ExitCode();
                 }
-                pacer.CountStep(SDL_GetPerformanceCounter());
+                pacer.CountStep(ClockNow());
             }
             device.display.SetFlipWanted(true);
         }
     }
-    SDL_Quit();
+    StopWindowSystem();
     return status;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/DisplayController.h"
+#include "video/DisplayController.h"
 
 #include "data/Settings.h"
 #include "video/Screen.h"

@@ -1,4 +1,4 @@
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
 
 #include "audio/Music.h"
 #include "data/Archive.h"

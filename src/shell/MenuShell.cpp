@@ -1,12 +1,11 @@
-#include "platform/MenuShell.h"
+#include "shell/MenuShell.h"
 
 #include "data/Settings.h"
-#include "platform/DisplayController.h"
 #include "platform/ImGuiLayer.h"
 #include "shell/MainForm.h"
+#include "video/DisplayController.h"
 #include "video/Screen.h"
 
-#include <SDL.h>
 
 namespace wob {
 

@@ -1,8 +1,8 @@
-#include "content/BackGr.h"
+#include "play/BackGr.h"
 
-#include "content/Stages.h"
 #include "data/Settings.h"
 #include "play/Camera.h"
+#include "play/LevelDescriptor.h"
 #include "play/PlayLinks.h"
 #include "play/PlayModes.h"
 #include "play/levels/LevelMap.h"

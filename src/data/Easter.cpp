@@ -1,4 +1,4 @@
-#include "content/Easter.h"
+#include "data/Easter.h"
 
 namespace wob {
 

@@ -1,4 +1,4 @@
-#include "gameflow/Counters.h"
+#include "play/Counters.h"
 
 namespace wob {
 

@@ -1,4 +1,4 @@
-#include "shell/TextView.h"
+#include "ui/TextView.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // text viewer, error boxes and the About box. The window draws them (Dear
 // ImGui, platform/ImGuiLayer) and carries out what needs the platform
 // through a MenuHost. Captions are UTF-8; "&" marks the access letter.
-#include "shell/TextView.h"
+#include "ui/TextView.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // window: the menus' host is the window and its display, and the ImGui layer
 // is the overlay the display draws over the game's picture.
 #include "platform/DisplayOverlay.h"
-#include "shell/WindowMenus.h"
+#include "ui/WindowMenus.h"
 
 #include <functional>
 

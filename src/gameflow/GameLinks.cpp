@@ -1,0 +1,113 @@
+#include "gameflow/GameLinks.h"
+
+#include "content/Register.h"
+#include "content/Stages.h"
+#include "gameflow/FlowLinks.h"
+#include "gameflow/GameFlow.h"
+#include "gameflow/SaveFiles.h"
+#include "play/Play.h"
+#include "play/PlayLinks.h"
+#include "play/hero/Hero.h"
+#include "play/objects/Objects.h"
+#include "video/Font.h"
+
+namespace wob {
+
+// What no subsystem provides yet, by the issue that brings it. Nothing else
+// may stay empty once the game has registered (a test holds the game to it).
+const OpenLinkGroup OpenLinkGroups[] = {
+    {"PlayLinks.backdrops", 12},
+    {"PlayLinks.statusBar", 11},
+    {"PlayLinks.levelContent", 11},
+    {"FlowLinks.stageTotals", 11},
+    {"FlowLinks.recording", 11},
+    {"FlowLinks.menus", 13},
+    {"FlowLinks.stageSelect", 13},
+    {"FlowLinks.resultPages", 13},
+    {"FlowLinks.highScores", 13},
+};
+const int OpenLinkGroupCount = sizeof OpenLinkGroups / sizeof OpenLinkGroups[0];
+
+namespace {
+
+// The play engine's part of the game flow's links.
+const PlayEngineLinks PlayEngineTable{
+    .PlayStep = PlayStep,
+    .RequestFadeOut = RequestFadeOut,
+    .FadeInFinished = FadeInFinished,
+};
+
+// The hero's part of the game flow's links.
+const PlayerLinks PlayerTable{
+    .ResetPlayer = ResetPlayer,
+    .SetShieldTimer = HeroSetShieldTimer,
+    .ExitForcedOpen = HeroExitForcedOpen,
+};
+
+const StageTableLinks StageTable{.SetUpStage = SetUpStage};
+
+void DrawTextCentredLink(int dx, int y, const char* text) { DrawTextCentred(dx, y, text ? text : ""); }
+void LoadFontLink() { LoadFont(); }
+void LoadTitleLogoLink() { LoadTitleLogo(); }
+
+const FontBufferLinks FontBufferTable{
+    .LoadFontData = LoadFontLink,
+    .LoadLogoData = LoadTitleLogoLink,
+    .DrawTextCentred = DrawTextCentredLink,
+};
+
+const SaveFileLinks SaveFileTable{
+    .LoadSaveFiles = LoadSaveFiles,
+    .SaveSaveFiles = SaveSaveFiles,
+};
+
+} // namespace
+
+void RegisterFont() { RegisterLinks(FontBufferTable); }
+
+void RegisterGame()
+{
+    RegisterFont();
+    RegisterLevelContent();
+    RegisterPlay();
+    RegisterLinks(PlayEngineTable);
+    RegisterLinks(StageTable);
+    RegisterObjectEngine();
+    RegisterHero();
+    RegisterLinks(PlayerTable);
+    RegisterLinks(SaveFileTable);
+}
+
+int OpenIssueFor(const std::string& group)
+{
+    for (const OpenLinkGroup& open : OpenLinkGroups)
+        if (group == open.group)
+            return open.issue;
+    return 0;
+}
+
+std::vector<EmptyLink> EmptyLinks(const PlayLinks& play, const FlowLinks& flow)
+{
+    std::vector<EmptyLink> empty;
+    auto collect = [&empty](const char* record) {
+        return [&empty, record](const char* group, const char* entry, bool filled) {
+            if (filled)
+                return;
+            const std::string name = std::string(record) + "." + group;
+            empty.push_back({name, entry, OpenIssueFor(name)});
+        };
+    };
+    VisitPlayLinks(play, collect("PlayLinks"));
+    VisitFlowLinks(flow, collect("FlowLinks"));
+    return empty;
+}
+
+std::vector<EmptyLink> EmptyLinks() { return EmptyLinks(PlayHooks, Links); }
+
+std::string DescribeEmptyLink(const EmptyLink& link)
+{
+    const std::string issue = link.issue ? "issue #" + std::to_string(link.issue) : std::string("no open issue");
+    return link.group + "." + link.entry + " (" + issue + ")";
+}
+
+} // namespace wob
