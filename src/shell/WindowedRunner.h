@@ -1,4 +1,8 @@
 #pragma once
+// The game in a real window: the shell picks the SDL devices (display,
+// gamepad, sound) and the menu overlay, then runs the window loop: events to
+// the main window, the 10 ms music service on the real clock, and frame
+// ticks paced at 70 a second while the window is active and no box is open.
 #include "shell/RunnerOptions.h"
 
 namespace wob {
