@@ -150,7 +150,7 @@ TEST_F(Objects, RemovingReportsAndFreesTheCell)
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), c.report ? 1u : 0u);
         if (c.report) {
-            EXPECT_EQ(due[0].kind, 18);
+            EXPECT_EQ(due[0].kind, RequestObjectGone);
             EXPECT_EQ(due[0].value1, c.kind);
             EXPECT_EQ(due[0].value2, 33);
             EXPECT_EQ(due[0].x, 480);
@@ -198,9 +198,9 @@ TEST_F(Objects, AChangeOfFormSetsSpeedsReportsAndRearms)
         EXPECT_EQ(o.layer, 3);
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 2u);
-        EXPECT_EQ(due[0].kind, 18);
+        EXPECT_EQ(due[0].kind, RequestObjectGone);
         EXPECT_EQ(due[0].value2, 40);
-        EXPECT_EQ(due[1].kind, 24);
+        EXPECT_EQ(due[1].kind, RequestPickUp);
         EXPECT_EQ(due[1].value1, 2);
         ASSERT_EQ(Calls.size(), 1u); // the sound, in view of a live level
         EXPECT_EQ(Calls[0].event, 1);
@@ -268,7 +268,7 @@ TEST_F(Objects, LettingGoReArmsTheCellUnlessATwinStaysInPlay)
         EXPECT_EQ((GetCell(9, 3) & CellUsedFlag) != 0, c.kept);
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 13);
+        EXPECT_EQ(due[0].kind, RequestLeftView);
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(Objects, RearmListKeepsCellsOfLiveObjectsUsed)
 
 TEST_F(Objects, RequestsFallDueAfterTheirDelayWhateverElseIsDue)
 {
-    QueueSpawnRequest(7, 1, 2, 25, -3, 1234);
+    QueueSpawnRequest(7, 1, 2, 25, 1234, -3);
     std::vector<int> dueFrames;
     for (int frame = 0; frame <= 30; ++frame) {
         // Others fall due every frame, some of them straight away.

@@ -193,11 +193,12 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
         EXPECT_EQ(At(1).type, &burst);
         EXPECT_EQ(At(1).x, 240 + 24);
         ASSERT_EQ(LiveObjectCount(), next ? 2 : 1);
-        if (next)
+        if (next) {
             EXPECT_EQ(At(2).type, &hit);
+        }
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 1);
+        EXPECT_EQ(due[0].kind, RequestHitStar);
         EXPECT_EQ(due[0].x, 276);
     }
 
@@ -214,7 +215,7 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
     EXPECT_EQ(At(1).vx, 2);
     const auto due = DueRequests();
     ASSERT_EQ(due.size(), 1u);
-    EXPECT_EQ(due[0].kind, 6);
+    EXPECT_EQ(due[0].kind, RequestDebris);
     EXPECT_EQ(due[0].value1, 6);
 }
 
@@ -251,7 +252,8 @@ TEST_F(ObjectUpdate, WalkersPushEachOtherApart)
 
 TEST_F(ObjectUpdate, MapRules)
 {
-    const uint16_t deepWater = Block(0, 250), pool = Block(0, 247), deadly = Block(0, 240), barrier = Block(0, 79),
+    const uint16_t deepWater = Block(0, TagWater), pool = Block(0, TagPoolBelow), deadly = Block(0, TagDeadly),
+                   barrier = Block(0, TagBarrier),
                    wall = Block(15);
     ObjectType burst = Kept();
     struct Case {
@@ -265,25 +267,26 @@ TEST_F(ObjectUpdate, MapRules)
         bool alive;
         const ObjectType* type; // null: unchanged
         int expectedVX, expectedVY;
-        int request; // request kind queued, 0 none
+        int request; // request kind queued, RequestNone for none
     };
     const Case cases[] = {
-        {"deep water slows", 0, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 4, 1, 0},
-        {"but not kind 9", 9, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 8, 8, 0},
-        {"a floater lands on it", 0, ObjFloats, deepWater, 5, 6, 0, 0, 0, 8, true, nullptr, 0, 0, 0},
-        {"falling into a pool splashes", 0, 0, pool, 5, 7, 0, 0, 0, 8, true, nullptr, 0, 8, 2},
-        {"slowly, not", 0, 0, pool, 5, 7, 0, 0, 0, 4, true, nullptr, 0, 4, 0},
-        {"rising out of it splashes", 0, 0, pool, 5, 6, 0, -108, 0, -8, true, nullptr, 0, -8, 2},
+        {"deep water slows", 0, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 4, 1, RequestNone},
+        {"but not kind 9", 9, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 8, 8, RequestNone},
+        {"a floater lands on it", 0, ObjFloats, deepWater, 5, 6, 0, 0, 0, 8, true, nullptr, 0, 0, RequestNone},
+        {"falling into a pool splashes", 0, 0, pool, 5, 7, 0, 0, 0, 8, true, nullptr, 0, 8, RequestSplash},
+        {"slowly, not", 0, 0, pool, 5, 7, 0, 0, 0, 4, true, nullptr, 0, 4, RequestNone},
+        {"rising out of it splashes", 0, 0, pool, 5, 6, 0, -108, 0, -8, true, nullptr, 0, -8, RequestSplash},
         {"a deadly wall ends a flag-6 object", 0, ObjDiesOnDeadly, deadly, 6, 5, 0, 0, 8, 0, false, nullptr, 0, 0,
-         0},
-        {"others pass it", 0, 0, deadly, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, 0},
-        {"the barrier stops flag 2", 0, ObjBarrier, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, -8, 0, 0},
+         RequestNone},
+        {"others pass it", 0, 0, deadly, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, RequestNone},
+        {"the barrier stops flag 2", 0, ObjBarrier, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, -8, 0, RequestNone},
         {"and ends flag 2 with flag 6", 0, ObjBarrier | ObjDiesOnDeadly, barrier, 6, 5, 0, 0, 8, 0, true, &burst,
-         0, 0, 0},
-        {"others pass the barrier", 0, 0, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, 0},
-        {"a shot without bounces bursts", 3, 0, wall, 5, 6, 0, 0, 4, 8, true, &burst, 0, 0, 0},
-        {"left of the first playable column is a wall", 0, 0, 0, 0, 0, -1, 0, -8, 0, true, nullptr, 8, 0, 0},
-        {"so is the column past the level", 0, 0, 0, 0, 0, 1, 0, 8, 0, true, nullptr, -8, 0, 0},
+         0, 0, RequestNone},
+        {"others pass the barrier", 0, 0, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, RequestNone},
+        {"a shot without bounces bursts", 3, 0, wall, 5, 6, 0, 0, 4, 8, true, &burst, 0, 0, RequestNone},
+        {"left of the first playable column is a wall", 0, 0, 0, 0, 0, -1, 0, -8, 0, true, nullptr, 8, 0,
+         RequestNone},
+        {"so is the column past the level", 0, 0, 0, 0, 0, 1, 0, 8, 0, true, nullptr, -8, 0, RequestNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,14 +316,15 @@ TEST_F(ObjectUpdate, MapRules)
         }
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), c.request ? 1u : 0u);
-        if (c.request)
+        if (c.request) {
             EXPECT_EQ(due[0].kind, c.request);
+        }
     }
 }
 
 TEST_F(ObjectUpdate, SplashesGoIntoAndOutOfTheWaterWithTheirPlaces)
 {
-    Put(5, 7, Block(0, 247));
+    Put(5, 7, Block(0, TagPoolBelow));
     const ObjectType t = Mover();
     ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, 0, 8));
     ASSERT_TRUE(Spawn(t, 5, 5, 0, -52, 0, -8));
@@ -504,7 +508,7 @@ TEST_F(ObjectUpdate, TrailsAndFallingPlanks)
         UpdateObjects();
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 5);
+        EXPECT_EQ(due[0].kind, RequestSparkles);
         EXPECT_EQ(due[0].x, 161);
     }
     EXPECT_EQ(At(2).vy, 6); // frames 3 and 6

@@ -14,14 +14,6 @@ using namespace objects;
 
 namespace {
 
-constexpr uint8_t TagBarrier = 79;
-constexpr uint8_t TagDeadly = 240;
-constexpr uint8_t TagDeepWater = 250;
-constexpr uint8_t TagPoolBelow = 247;
-constexpr uint8_t TagPlunge = 252;
-
-bool IsSlide(uint8_t solid) { return solid >= 128 && solid <= 254; }
-
 // The boxes the two objects will have after their next move overlap.
 bool NextBoxesOverlap(const ObjectSlot& a, const ObjectSlot& b)
 {
@@ -83,10 +75,10 @@ void Shots(const PassCursor& c, int slot)
             continue;
         }
         if (HasFlag(bt, ObjShotTarget))
-            QueueSpawnRequest(1, 0, 0, 0, b.y, b.x);
+            QueueSpawnRequest(RequestHitStar, 0, 0, 0, b.x, b.y);
         if (bt->kind == 1) {
             // A bridge breaks into its planks.
-            QueueSpawnRequest(6, PlankCount(bt), 0, 0, b.y, b.x);
+            QueueSpawnRequest(RequestDebris, PlankCount(bt), 0, 0, b.x, b.y);
             TransformObject(c.pos, t->nextForm);
             o.vx = static_cast<int16_t>(o.vx / 4);
             RemoveObject(i, false);
@@ -179,7 +171,7 @@ bool SplashRow(int left, int right, int row)
 {
     for (int column = left; column <= right; ++column) {
         const uint8_t tag = GetTag(column, row);
-        if (tag == TagPoolBelow || tag == TagPlunge)
+        if (tag == TagPoolBelow || tag == TagSplashHide)
             return true;
     }
     return false;
@@ -192,7 +184,7 @@ void SlidePush(ObjectSlot& o, uint8_t slide)
     if (push > 6)
         o.vx = Clamp16(-o.vx);
     else
-        o.vx = Clamp16(o.vx + ((slide & 1) ? push : -push));
+        o.vx = Clamp16(o.vx + (SlideDescendsRight(slide) ? push : -push));
 }
 
 // The map against the object's box now and after its move. False when the
@@ -217,9 +209,9 @@ bool CollideWithMap(const PassCursor& c, int slot)
     const bool wetNow = SplashRow(left, right, bottom + below);
     const bool wetAfter = SplashRow(left2, right2, bottom2 + below);
     if (!wetNow && wetAfter && o.vy > 4)
-        QueueSpawnRequest(2, 0, 1, 0, o.y + 4 * h, o.x + 2 * w);
+        QueueSpawnRequest(RequestSplash, 0, 1, 0, o.x + 2 * w, o.y + 4 * h);
     else if (wetNow && !wetAfter && o.vy < -4)
-        QueueSpawnRequest(2, 1, 0, 0, o.y + 4 * h + 56, o.x + 2 * w);
+        QueueSpawnRequest(RequestSplash, 1, 0, 0, o.x + 2 * w, o.y + 4 * h + 56);
 
     // Walls, when the box reaches a new column.
     int wallColumn = 0;
@@ -236,7 +228,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
     if (mask != 0) {
         for (int row = top; row <= bottom; ++row) {
             const BlockRecord k = GetBlock(wallColumn, row);
-            if (k.Solid < 16 && (k.Solid & mask))
+            if (HasAnyFace(k.Solid, mask))
                 blocked = true;
             if (barrierStops && k.Tag == TagBarrier)
                 blocked = barrier = true;
@@ -251,7 +243,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
         for (int column = left; column <= right; ++column) {
             const BlockRecord k = GetBlock(column, bottom2);
             bool supports = false;
-            if (k.Tag == TagDeepWater) {
+            if (k.Tag == TagWater) {
                 if (floats)
                     supports = true;
                 else if (t->kind != 9)
@@ -259,7 +251,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
             }
             if (barrierStops && k.Tag == TagBarrier)
                 supports = barrier = true;
-            if (k.Solid < 16 && (k.Solid & SolidTop))
+            if (HasAnyFace(k.Solid, SolidTop))
                 supports = true;
             if (column == left)
                 firstSupports = supports;
@@ -282,7 +274,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
     if (top2 < top) {
         for (int column = left; column <= right; ++column) {
             const BlockRecord k = GetBlock(column, top2);
-            if (k.Solid < 16 && (k.Solid & SolidBottom))
+            if (HasAnyFace(k.Solid, SolidBottom))
                 ceiling = true;
             if (barrierStops && k.Tag == TagBarrier)
                 ceiling = barrier = true;
@@ -294,11 +286,11 @@ bool CollideWithMap(const PassCursor& c, int slot)
         const int bx = qx + w / 2, by = qy + h - 1;
         const int column = bx / CellWidth, row = by / CellHeight;
         const uint8_t solid = GetSolid(column, row);
-        if (!IsSlide(solid)) {
+        if (!IsSlideClass(solid)) {
             const uint8_t above = GetSolid(column, row - 1);
-            if (IsSlide(above)) {
+            if (IsSlideClass(above)) {
                 // Sunk under the slide's surface: climb back a pixel.
-                o.slopeSide = static_cast<int8_t>((above & 1) ? 1 : -1);
+                o.slopeSide = static_cast<int8_t>(SlideDescendsRight(above) ? 1 : -1);
                 if (floats) {
                     blocked = true;
                 } else {
@@ -309,9 +301,9 @@ bool CollideWithMap(const PassCursor& c, int slot)
             }
         } else {
             const int x = bx - CellWidth * column, y = by - CellHeight * row;
-            const int surface = (solid & 1) ? x * 14 / 20 : (266 - 14 * x) / 20;
+            const int surface = SlideDescendsRight(solid) ? x * 14 / 20 : (266 - 14 * x) / 20;
             if (y >= surface) {
-                o.slopeSide = static_cast<int8_t>((solid & 1) ? 1 : -1);
+                o.slopeSide = static_cast<int8_t>(SlideDescendsRight(solid) ? 1 : -1);
                 landed = true;
                 if (!floats)
                     SlidePush(o, solid);
@@ -406,7 +398,7 @@ void UpdateObjects()
 
         const ObjectType* t = o.type;
         if (HasFlag(t, ObjTrail))
-            QueueSpawnRequest(5, 0, 0, 0, o.y, o.x);
+            QueueSpawnRequest(RequestSparkles, 0, 0, 0, o.x, o.y);
 
         if (HasFlag(t, ObjPushApart))
             PushApart(c, slot);

@@ -291,7 +291,7 @@ void RemoveObject(int position, bool despawning)
         if (HasFlag(t, ObjFreesCell) && o.spawnCode != 0)
             ClearCellUsed(o.spawnColumn, o.spawnRow);
         if (HasFlag(t, ObjReportsEnd) && !(despawning && t->kind != 0))
-            QueueSpawnRequest(18, t->kind, o.spawnCode, 0, o.y, o.x);
+            QueueSpawnRequest(RequestObjectGone, t->kind, o.spawnCode, 0, o.x, o.y);
     }
     if (FreeList.length < ObjectSlotCount)
         FreeList.entries[FreeList.length++] = static_cast<uint8_t>(slot);
@@ -307,9 +307,9 @@ void TransformObject(int position, const ObjectType* newType)
     const ObjectType* old = o.type;
     if (old) {
         if (HasFlag(old, ObjReportsEnd))
-            QueueSpawnRequest(18, old->kind, o.spawnCode, 0, o.y, o.x);
+            QueueSpawnRequest(RequestObjectGone, old->kind, o.spawnCode, 0, o.x, o.y);
         if (old->pickup != 0)
-            QueueSpawnRequest(24, old->pickup, 0, 0, o.y, o.x);
+            QueueSpawnRequest(RequestPickUp, old->pickup, 0, 0, o.x, o.y);
         OnScreenSound(o, old);
     }
     ApplyLayerRule(o, newType);
@@ -354,7 +354,7 @@ void DespawnObject(int position)
     ObjectSlot& o = ObjectSlots[slot];
     const ObjectType* t = o.type;
     if (t && HasFlag(t, ObjReportsLeaving))
-        QueueSpawnRequest(13, 0, 0, 0, o.y, o.x);
+        QueueSpawnRequest(RequestLeftView, 0, 0, 0, o.x, o.y);
     if (t && HasFlag(t, ObjTwinKeeps)) {
         // A twin made from the same cell that is still in play keeps this
         // one too.
@@ -477,7 +477,7 @@ void RearmCells()
 // ---------------------------------------------------------------------------
 // Spawn requests
 
-void QueueSpawnRequest(int kind, int value1, int value2, int delay, int y, int x)
+void QueueSpawnRequest(int kind, int value1, int value2, int delay, int x, int y)
 {
     for (SpawnRequest& r : SpawnRequests) {
         if (r.delay > 0)
@@ -597,7 +597,7 @@ void PrepareObjects(int startColumn, int startRow)
 
 void QueueRequest(int kind, int value1, int value2, int delay, int x, int y)
 {
-    QueueSpawnRequest(kind, value1, value2, delay, y, x);
+    QueueSpawnRequest(kind, value1, value2, delay, x, y);
 }
 
 } // namespace

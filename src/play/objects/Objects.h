@@ -13,6 +13,10 @@
 // corner of an object's box.
 #include <cstdint>
 
+#include "play/codes/HeroEvents.h"
+#include "play/codes/ObjectFlags.h"
+#include "play/codes/SpawnKinds.h"
+
 namespace wob {
 
 constexpr int ObjectSlotCount = 255;
@@ -23,32 +27,6 @@ constexpr int ObjectSlotCount = 255;
 struct ObjectFrame {
     uint8_t duration;
     const uint8_t* sprite;
-};
-
-// Flags of ObjectType::flags, by bit number.
-enum ObjectFlag : uint32_t {
-    ObjPushApart = 1u << 0,
-    ObjShotTarget = 1u << 1,
-    ObjBarrier = 1u << 2,
-    ObjFloats = 1u << 3,
-    ObjTrail = 1u << 4,
-    ObjWaitsAfterHit = 1u << 5,
-    ObjDiesOnDeadly = 1u << 6,
-    ObjFactorSpeed = 1u << 8,
-    ObjTwinKeeps = 1u << 9,
-    ObjRearms = 1u << 10,
-    ObjReportsLeaving = 1u << 11,
-    ObjStillOffView = 1u << 12,
-    ObjShakes = 1u << 13,
-    ObjFreesCell = 1u << 14,
-    ObjBounceRestarts = 1u << 15,
-    ObjFacesHero = 1u << 16,
-    ObjBounceHalvesVX = 1u << 17,
-    ObjPushApartY = 1u << 18,
-    ObjBossMinion = 1u << 19,
-    ObjReportsEnd = 1u << 20,
-    ObjSwitchClears = 1u << 21,
-    ObjBounceSound = 1u << 22,
 };
 
 // Bits of ObjectType::animation.
@@ -85,18 +63,18 @@ struct ObjectType {
     uint8_t clearCodeOnChange = 0;
     int16_t soundCue = 0;
     const ObjectType* nextForm = nullptr;
-    uint8_t contactKind = 0;   // side contact: HeroEvent type (12 = switch)
+    uint8_t contactKind = 0;   // side contact: a HeroEventType (ContactBump, ContactSwitch too)
     int8_t contactValue = 0;
     const ObjectType* touchedForm = nullptr;
-    uint8_t topKind = 0;       // top contact: HeroEvent type
+    uint8_t topKind = 0;       // top contact: a HeroEventType
     int8_t topValue = 0;
     // After a top contact: a form to take, or (when stompedForm is null and
-    // stompedRemove is 1..255) removal with request kind 25 (n, spawn code).
+    // stompedRemove is 1..255) removal with a RequestCrate (n, spawn code).
     const ObjectType* stompedForm = nullptr;
     uint8_t stompedRemove = 0;
-    uint32_t flags = 0;
+    uint32_t flags = 0;        // ObjectFlag bits
     uint32_t randomTimer = 0;  // wait = GameRandom(low 16 bits) + high 16 bits; low 4 bits: wander speed
-    uint8_t pickup = 0;        // a change of form queues request kind 24 with it
+    uint8_t pickup = 0;        // a change of form queues a RequestPickUp with it
 };
 
 struct ObjectSlot {
@@ -175,7 +153,7 @@ struct SpawnRequest {
 constexpr int SpawnRequestCount = 32;
 extern SpawnRequest SpawnRequests[SpawnRequestCount];
 
-void QueueSpawnRequest(int kind, int value1, int value2, int delay, int y, int x);
+void QueueSpawnRequest(int kind, int value1, int value2, int delay, int x, int y);
 // The level tick resets the scan once per frame before its loop.
 void RestartRequestScan();
 // The next due request, or one of kind 0 at the end of the queue.
@@ -209,12 +187,7 @@ void SendSoundCue(int32_t cue);
 // ---------------------------------------------------------------------------
 // The hero's side
 
-// Events for the hero, a length-prefixed byte string: each event is its
-// type, a signed value byte and the further bytes of its type.
-struct HeroEventList {
-    uint8_t length = 0;
-    uint8_t bytes[255] = {};
-};
+// The events for the hero (HeroEventList) are in play/codes/HeroEvents.h.
 
 // The hero at (x, y) (centre, feet) with collision width w and height h in
 // pixels.
