@@ -1001,7 +1001,7 @@ const ObjectType PlatformType = MovingPlatform();
 ObjectType Bridge()
 {
     ObjectType t = Squashed();
-    t.kind = 1;
+    t.kind = KindBridge;
     t.width = 120; // six planks
     t.height = 24;  // deep enough to hold the planks' sag
     t.cellWidth = 20;

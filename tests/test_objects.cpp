@@ -82,7 +82,7 @@ TEST_F(Objects, CreationSpeedPositionAndLinks)
     EXPECT_EQ(LiveObjectCount(), 0);
 
     // A boss part follows the last object made of another kind.
-    const ObjectType body = Kept(6), part = Kept(7);
+    const ObjectType body = Kept(KindBossBody), part = Kept(KindBossPart);
     ASSERT_TRUE(Spawn(t, 1, 1));    // slot 1
     ASSERT_TRUE(Spawn(part, 1, 1)); // slot 2 -> 1
     ASSERT_TRUE(Spawn(body, 1, 1)); // slot 3
@@ -111,7 +111,7 @@ TEST_F(Objects, LayerRuleLooksAtThePictureAboveTheObject)
         ResetObjects();
         ClearPage();
         GameRandomReset();
-        ObjectType t = Kept(0, 10, 10);
+        ObjectType t = Kept(KindPlain, 10, 10);
         t.drawLayer = c.drawLayer;
         t.colourShift = -3;
         PutPagePixel(c.centreX, 29, c.colour);
@@ -173,7 +173,7 @@ TEST_F(Objects, AChangeOfFormSetsSpeedsReportsAndRearms)
         ClearSpawnRequests();
         ClearRearmList();
         Calls.clear();
-        ObjectType next = Kept(0, 10, 10);
+        ObjectType next = Kept(KindPlain, 10, 10);
         next.startSpeedX = c.startX;
         next.startSpeedY = -128;
         next.clearCodeOnChange = 1;
@@ -276,7 +276,7 @@ TEST_F(Objects, RemovalByFlagsFinishingTheBossAndItsTopMinion)
 {
     ObjectType plain = Kept(), switchGone = Kept(), bodyFalling = Kept();
     switchGone.flags = ObjSwitchClears;
-    ObjectType body = Kept(6), part = Kept(7);
+    ObjectType body = Kept(KindBossBody), part = Kept(KindBossPart);
     body.nextForm = &bodyFalling;
     ObjectType minion = Kept();
     minion.flags = ObjBossMinion;
@@ -451,7 +451,7 @@ TEST_F(Objects, AFullListMakesRoomInTheMiddleOfAPass)
     ObjectType shortLived = Kept();
     shortLived.mapCollision = 1;
     ObjectType walker = Kept();
-    const ObjectType part = Kept(7);
+    const ObjectType part = Kept(KindBossPart);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(Spawn(shortLived, 1, 1));
     for (int i = 0; i < 243; ++i)

@@ -114,7 +114,7 @@ TEST_F(HeroContacts, KicksSendAStillObjectRolling)
 
 TEST_F(HeroContacts, BridgesDipUnderTheHeroAndPlanksStartToFall)
 {
-    ObjectType bridge = Kept(1, 60, 6);
+    ObjectType bridge = Kept(KindBridge, 60, 6);
     bridge.cellWidth = 10;
     bridge.topKind = EventPlatform;
     ASSERT_TRUE(Spawn(bridge, 5, 5));
@@ -127,7 +127,7 @@ TEST_F(HeroContacts, BridgesDipUnderTheHeroAndPlanksStartToFall)
     EXPECT_EQ(At(1).touched, 1);
 
     ResetObjects();
-    ObjectType plank = Kept(2);
+    ObjectType plank = Kept(KindFallingPlank);
     plank.topKind = EventPlatform;
     ASSERT_TRUE(Spawn(plank, 5, 5));
     HeroInteract(440, 290, HeroW, HeroH, false, 0, 8, events); // already 6 units into it
@@ -202,7 +202,7 @@ TEST_F(HeroContacts, RunningIntoObjects)
 
 TEST_F(HeroContacts, BumpsSwitchesAndShakes)
 {
-    ObjectType block = Kept(8);
+    ObjectType block = Kept(KindShakingBlock);
     block.contactKind = ContactBump;
     block.contactValue = 16;
     block.flags = ObjShakes;
@@ -284,8 +284,8 @@ TEST_F(HeroContacts, TheEventListNeverRunsOver)
 
 TEST_F(HeroContacts, RollingBallsWakeAndArchesSteer)
 {
-    ObjectType rolling = Kept(), arch = Kept(9);
-    ObjectType ball = Kept(4);
+    ObjectType rolling = Kept(), arch = Kept(KindArch);
+    ObjectType ball = Kept(KindRollingBall);
     ball.slideValue = 2;
     ball.nextForm = &rolling;
     ASSERT_TRUE(Spawn(ball, 8, 1));

@@ -45,8 +45,11 @@ const StageCase Stages[] = {
     // The plateau's right edge (column 8) with air beside it, the one-way
     // ledge and the single ledge.
     {"ledges.stage", 4, 8, {{8, 9, SolidWall, -1}, {9, 9, 0, 0}, {15, 7, SolidTop, 0}, {17, 5, SolidTop, 0}}, {}, {}},
-    {"walls.stage", 4, 11, {{1, 5, SolidWall, -1}, {24, 5, SolidWall, -1}, {11, 10, SolidWall, -1}, {11, 9, 0, -1}, {19, 11, SolidWall, -1}}, {}, {}},
-    {"ceiling.stage", 2, 11, {{6, 6, SolidWall, -1}, {11, 6, SolidWall, -1}, {17, 6, SolidWall, -1}, {11, 7, 0, 0}, {5, 6, 0, 0}}, {}, {}},
+    {"walls.stage", 4, 11,
+     {{1, 5, SolidWall, -1}, {24, 5, SolidWall, -1}, {11, 10, SolidWall, -1}, {11, 9, 0, -1}, {19, 11, SolidWall, -1}},
+     {}, {}},
+    {"ceiling.stage", 2, 11,
+     {{6, 6, SolidWall, -1}, {11, 6, SolidWall, -1}, {17, 6, SolidWall, -1}, {11, 7, 0, 0}, {5, 6, 0, 0}}, {}, {}},
     // Steep upper and lower, shallow upper and lower, each going down to the
     // right (odd) and to the left (even).
     {"slides.stage", 1, 4,

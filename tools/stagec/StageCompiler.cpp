@@ -608,7 +608,8 @@ private:
                         // Objects in water are usual: the hero keeps swimming
                         // through their cells, so only other codes are worth
                         // a word.
-                        const bool inWater = b.tag == TagWater && mt->second.first > LastModifier && mt->second.first < TagDeadly;
+                        const int code = mt->second.first;
+                        const bool inWater = b.tag == TagWater && code > LastModifier && code < TagDeadly;
                         if (b.tag != 0 && b.tag != mt->second.first && !inWater)
                             Warn(mAt, std::string("the mark replaces code ") + std::to_string(b.tag) + " of block '" +
                                           c + "'");
@@ -873,8 +874,8 @@ private:
         };
         out.coins = count(TagCoin) + count(TagCoinFalling) + count(TagCrateCoin) + count(TagHiddenCrateCoin) +
                     5 * (count(TagCrateCoins) + count(TagHiddenCrateCoins));
-        out.diamonds = count(TagDiamond) + count(TagDiamondFalling) + count(TagCrateDiamond) + count(TagHiddenCrateDiamond) +
-                       5 * (count(TagCrateDiamonds) + count(TagHiddenCrateDiamonds));
+        out.diamonds = count(TagDiamond) + count(TagDiamondFalling) + count(TagCrateDiamond) +
+                       count(TagHiddenCrateDiamond) + 5 * (count(TagCrateDiamonds) + count(TagHiddenCrateDiamonds));
         return true;
     }
 };

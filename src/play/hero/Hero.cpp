@@ -25,7 +25,10 @@ int32_t bossMusicDelay = 0;
 
 namespace hero {
 
-void Request(int kind, int value1, int value2, int32_t x, int32_t y) { QueueSpawnRequest(kind, value1, value2, 0, x, y); }
+void Request(int kind, int value1, int value2, int32_t x, int32_t y)
+{
+    QueueSpawnRequest(kind, value1, value2, 0, x, y);
+}
 
 BoxCells BoxCellsNow(int width, int height)
 {

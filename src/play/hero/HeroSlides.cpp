@@ -152,9 +152,11 @@ bool LookForSlide()
     const int column1 = ((h.X + h.VX + h.platformDx) >> 2) / 20;
     const int row0 = (((h.Y + 2) >> 2) - 1) / 14;
     const int row1 = (((h.Y + h.VY + h.platformDy + 2) >> 2) - 1) / 14;
+    const int firstColumn = column0 < column1 ? column0 : column1, lastColumn = column0 < column1 ? column1 : column0;
+    const int firstRow = row0 < row1 ? row0 : row1, lastRow = row0 < row1 ? row1 : row0;
     int foundColumn = -1, foundRow = -1, foundClass = 0;
-    for (int column = column0 < column1 ? column0 : column1; column <= (column0 < column1 ? column1 : column0); ++column)
-        for (int row = row0 < row1 ? row0 : row1; row <= (row0 < row1 ? row1 : row0); ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        for (int row = firstRow; row <= lastRow; ++row) {
             const int solid = GetSolid(column, row);
             if (IsSlideClass(solid)) {
                 foundColumn = column;

@@ -62,9 +62,9 @@ bool TopContact(int position, ObjectSlot& o, Hero& hero, HeroEventList& events)
     switch (kind) {
     case EventPlatform: {
         value = o.prevY - HeroBox.bottom;
-        if (t->kind == 1 && !BridgeValue(o, hero, value))
+        if (t->kind == KindBridge && !BridgeValue(o, hero, value))
             return false;
-        if (t->kind == 2) {
+        if (t->kind == KindFallingPlank) {
             if (value < -4)
                 return false;
             if (o.vy == 0)
@@ -82,8 +82,9 @@ bool TopContact(int position, ObjectSlot& o, Hero& hero, HeroEventList& events)
                     o.vy = static_cast<int16_t>(o.vy - 2);
             }
         }
+        const int8_t noWallTest = t->kind == KindBridge ? 1 : 0;
         const int8_t more[5] = {Clamp8(o.x - o.prevX), Clamp8(o.y - o.prevY), static_cast<int8_t>((o.x + o.vx) & 3),
-                                static_cast<int8_t>((o.y + o.vy) & 3), static_cast<int8_t>(t->kind == 1 ? 1 : 0)};
+                                static_cast<int8_t>((o.y + o.vy) & 3), noWallTest};
         AppendHeroEvent(events, EventPlatform, value, more, 5);
         break;
     }
@@ -244,13 +245,13 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
             if (o.wait != 0 || (o.type->contactKind == EventSolid) != (pass == 0))
                 return;
             o.touched = 0;
-            if (o.type->kind == 4 && o.type->nextForm) {
+            if (o.type->kind == KindRollingBall && o.type->nextForm) {
                 const int heroColumn = x / 80, column = (o.x + 2 * o.type->width) / 80;
                 if (Abs(heroColumn - column) <= o.type->slideValue)
                     TransformObject(c.pos, o.type->nextForm);
             }
             const ObjectType* t = o.type;
-            if (pass == 1 && t->kind == 9) {
+            if (pass == 1 && t->kind == KindArch) {
                 // The arch steers towards the hero, gently.
                 int32_t steer = x - (o.x + 2 * t->width);
                 while (Abs(steer) >= 20)

@@ -55,9 +55,9 @@ void Shots(const PassCursor& c, int slot)
         ObjectSlot& b = ObjectSlots[other];
         const ObjectType* t = o.type;
         const ObjectType* bt = b.type;
-        if (!(HasFlag(bt, ObjPushApart) || (t->kind == 5 && bt->kind == 1)) || !NextBoxesOverlap(o, b))
+        if (!(HasFlag(bt, ObjPushApart) || (t->kind == KindShell && bt->kind == KindBridge)) || !NextBoxesOverlap(o, b))
             continue;
-        if (t->kind == 5 && bt->kind == 5) {
+        if (t->kind == KindShell && bt->kind == KindShell) {
             // Two rolling shells: the moving one knocks a still one over;
             // two moving ones both go over and roll on slowly.
             if (o.vx != 0) {
@@ -76,14 +76,14 @@ void Shots(const PassCursor& c, int slot)
         }
         if (HasFlag(bt, ObjShotTarget))
             QueueSpawnRequest(RequestHitStar, 0, 0, 0, b.x, b.y);
-        if (bt->kind == 1) {
+        if (bt->kind == KindBridge) {
             // A bridge breaks into its planks.
             QueueSpawnRequest(RequestDebris, PlankCount(bt), 0, 0, b.x, b.y);
             TransformObject(c.pos, t->nextForm);
             o.vx = static_cast<int16_t>(o.vx / 4);
             RemoveObject(i, false);
         }
-        if (t->kind == 3) {
+        if (t->kind == KindShot) {
             o.x = Clamp16(o.x + 2 * o.vx);
             TransformObject(c.pos, t->nextForm);
         }
@@ -103,7 +103,7 @@ void PushAxis(int16_t& v, int16_t& bv, int ca, int cb, ObjectSlot& b, bool verti
             v = Clamp16(-Abs(v));
         else
             v = Clamp16(-v);
-        if (b.type->kind == 3 || b.type->kind == 5)
+        if (b.type->kind == KindShot || b.type->kind == KindShell)
             return;
         if (vertical) {
             const int bounce = b.type->bounceY;
@@ -246,7 +246,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
             if (k.Tag == TagWater) {
                 if (floats)
                     supports = true;
-                else if (t->kind != 9)
+                else if (t->kind != KindArch)
                     slowed = true;
             }
             if (barrierStops && k.Tag == TagBarrier)
@@ -321,7 +321,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
             return false;
         t = o.type;
     }
-    if (t->kind == 3 && t->bounceX == 0 && t->bounceY == 0 && (landed || ceiling || blocked)) {
+    if (t->kind == KindShot && t->bounceX == 0 && t->bounceY == 0 && (landed || ceiling || blocked)) {
         // A shot bursts a little ahead of where it hit.
         if (!t->nextForm) {
             RemoveObject(c.pos, false);
@@ -371,7 +371,7 @@ void UpdateObjects()
             return;
         }
 
-        if (o.type->kind == 7) {
+        if (o.type->kind == KindBossPart) {
             // A boss part: the level content moves it, starting from the
             // object it follows.
             const ObjectSlot& followed = o.link >= 0 && o.link <= ObjectSlotCount ? ObjectSlots[o.link] : o;
@@ -390,7 +390,7 @@ void UpdateObjects()
             o.y = Clamp16(y);
         }
 
-        if ((o.type->kind == 3 || o.type->kind == 5) && o.vx != 0) {
+        if ((o.type->kind == KindShot || o.type->kind == KindShell) && o.vx != 0) {
             Shots(c, slot);
             if (SlotAt(c.pos) != slot)
                 return;
@@ -417,7 +417,7 @@ void UpdateObjects()
 
         o.prevX = o.x;
         o.prevY = o.y;
-        if (t->kind == 2 && o.vy != 0 && MultipleOf(FrameCount, t->topValue))
+        if (t->kind == KindFallingPlank && o.vy != 0 && MultipleOf(FrameCount, t->topValue))
             o.vy = Clamp16(o.vy + 1);
 
         if (HasFlag(t, ObjFloats))

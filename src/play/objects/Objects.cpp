@@ -255,7 +255,7 @@ bool SpawnObject(int appearDelay, int value, int yFactor, int xFactor, int vy, i
             speedX = speedY = 0;
     }
     o.value = static_cast<int16_t>(value);
-    if (type->kind == 7) {
+    if (type->kind == KindBossPart) {
         o.link = static_cast<int16_t>(gLastLinkSlot);
     } else {
         gLastLinkSlot = slot;
@@ -290,7 +290,7 @@ void RemoveObject(int position, bool despawning)
     if (t) {
         if (HasFlag(t, ObjFreesCell) && o.spawnCode != 0)
             ClearCellUsed(o.spawnColumn, o.spawnRow);
-        if (HasFlag(t, ObjReportsEnd) && !(despawning && t->kind != 0))
+        if (HasFlag(t, ObjReportsEnd) && !(despawning && t->kind != KindPlain))
             QueueSpawnRequest(RequestObjectGone, t->kind, o.spawnCode, 0, o.x, o.y);
     }
     if (FreeList.length < ObjectSlotCount)
@@ -385,7 +385,7 @@ void RemoveByFlags(uint32_t mask)
 void FinishKinds67()
 {
     WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
-        if (o.type->kind == 6 || o.type->kind == 7) {
+        if (o.type->kind == KindBossBody || o.type->kind == KindBossPart) {
             if (o.type->nextForm) {
                 TransformObject(c.pos, o.type->nextForm);
             } else {

@@ -15,6 +15,7 @@
 
 #include "play/codes/HeroEvents.h"
 #include "play/codes/ObjectFlags.h"
+#include "play/codes/ObjectKinds.h"
 #include "play/codes/SpawnKinds.h"
 
 namespace wob {
@@ -36,7 +37,7 @@ constexpr uint16_t AnimMirrorInvert = 0x8000;
 
 // What an object is: a constant record of the level content.
 struct ObjectType {
-    uint8_t kind = 0;          // engine class, see the kind rules in Objects.cpp
+    uint8_t kind = 0;          // an ObjectKind
     uint8_t width = 0;         // box, pixels
     uint8_t height = 0;
     int8_t accelX = 0;         // periodic speed steps, times the slot's factors
