@@ -1,7 +1,8 @@
 #pragma once
 // What the parts of the hero share: his update's steps live in Hero.cpp,
-// the controls in HeroControl.cpp, the tags under his feet in HeroFeet.cpp,
-// the slides in HeroSlides.cpp and his drawing in HeroDraw.cpp.
+// the controls in HeroControl.cpp, what the objects do to him in
+// HeroContacts.cpp, the tags under his feet in HeroFeet.cpp, the slides in
+// HeroSlides.cpp and his drawing in HeroDraw.cpp.
 #include "play/hero/Hero.h"
 
 #include <cstdint>

@@ -42,7 +42,7 @@ bool MultipleOf(int n, int d)
     return n % Abs(d) == 0;
 }
 
-// A shot (kind 3 or 5 on the move) against everything it runs into.
+// A shot or a shell on the move against everything it runs into.
 void Shots(const PassCursor& c, int slot)
 {
     ObjectSlot& o = ObjectSlots[slot];

@@ -30,7 +30,7 @@ uint16_t FrameCount = 0;
 namespace {
 
 WorldPoint gWorldOffset;
-// The last slot created of a kind other than 7: the object a kind-7 part
+// The last slot created of a kind other than a boss part: the object a part
 // follows.
 int gLastLinkSlot = 0;
 

@@ -51,12 +51,12 @@ struct ObjectType {
     int8_t drawLayer = 1;      // 1..4, or negative for the layer rule
     uint8_t mapCollision = 0;
     uint8_t followSlopes = 0;
-    uint8_t slideValue = 0;    // 15 = turns back at ledges; kind 4: trigger distance in columns
+    uint8_t slideValue = 0;    // 15 = turns back at ledges; a rolling ball: trigger distance in columns
     int8_t bounceX = 0;
     int8_t bounceY = 0;
     int8_t drawOffsetX = 0;
     int8_t drawOffsetY = 0;
-    uint8_t cellWidth = 0;     // picture size; for kind 1 the plank width
+    uint8_t cellWidth = 0;     // picture size; for a bridge the plank width
     uint8_t cellHeight = 0;
     uint8_t mirrorRule = 0;
     uint8_t keepColumns = 0;   // 255 and 255: never let go, never shifted
@@ -96,7 +96,7 @@ struct ObjectSlot {
     int8_t slopeSide = 0;      // 1 or -1 of the slide cell last touched
     uint8_t touched = 0;       // touched by the hero this frame
     int16_t wait = 0;          // skipped and not drawn while non-zero
-    int16_t link = 0;          // kind 7: slot followed
+    int16_t link = 0;          // a boss part: slot followed
     int16_t value = 0;         // free value of the level content
     int16_t lifetime = 0;
     const ObjectType* type = nullptr;
@@ -170,7 +170,7 @@ void RegisterSequence(int number, const ObjectFrame* frames);
 void AdvanceObjectAnimations();
 
 // ---------------------------------------------------------------------------
-// The level content's callback: event 0 moves a kind-7 object, event 1 plays
+// The level content's callback: event 0 moves a boss part, event 1 plays
 // a sound cue.
 
 // Event 0 carries the object's slot number in a (a type reference does
