@@ -43,8 +43,8 @@ void BM_HeroUpdate(benchmark::State& state)
     for (auto _ : state) {
         wob::HeldKeys[wob::BtnJump] = (frame / 40) % 2 == 0;
         wob::HeroUpdate();
-        if (++frame % 1500 == 0 || wob::Hero.HeroMode != 0) {
-            wob::SetHeroMode(0, 0, 0);
+        if (++frame % 1500 == 0 || wob::Hero.HeroMode != wob::ModeNormal) {
+            wob::SetHeroMode(wob::ModeNormal, 0, 0);
             wob::PlaceHero(wob::Level.StartCell.x, wob::Level.StartCell.y, false);
         }
     }

@@ -57,7 +57,7 @@ void BuildBenchLevel()
         r.LayerB = kind == 1 || kind == 3 ? static_cast<uint16_t>(masked ^ (flips & GraphicMirrored)) : 0;
         r.ShadeA = static_cast<uint8_t>(b % 4 == 0 ? 48 : 0);
         r.ShadeB = static_cast<uint8_t>(b % 3 == 0 ? 32 : 0);
-        r.Solid = static_cast<uint8_t>(kind < 3 ? 15 : 0);
+        r.Solid = kind < 3 ? SolidWall : 0;
     }
     for (int x = 0; x < MapColumns; ++x)
         for (int y = 0; y < MapRows; ++y)

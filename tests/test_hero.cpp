@@ -356,10 +356,10 @@ TEST_F(HeroTest, ExitCells)
         SetUp();
         Load("flat.stage");
         DemoPlay = c.demo;
-        PutTag(5, 11, 248);
+        PutTag(5, 11, TagExit);
         PutTag(5, 10, 3); // exit number
         if (c.forced)
-            PutTag(4, 11, 237);
+            PutTag(4, 11, TagOpenExit);
         Hero.requirementMet = c.requirementMet;
         Hold(BtnRight);
         int furthest = 0;
@@ -373,10 +373,10 @@ TEST_F(HeroTest, ExitCells)
             EXPECT_FALSE(HeroMayBeInterrupted());
         } else {
             EXPECT_EQ(Hero.HeroMode, ModeNormal);
-            ASSERT_FALSE(Requests(9).empty());
-            EXPECT_EQ(Requests(9)[0].value2, 1);
-            ASSERT_FALSE(Requests(24).empty());
-            EXPECT_EQ(Requests(24)[0].value1, 128);
+            ASSERT_FALSE(Requests(RequestMessage).empty());
+            EXPECT_EQ(Requests(RequestMessage)[0].value2, 1);
+            ASSERT_FALSE(Requests(RequestPickUp).empty());
+            EXPECT_EQ(Requests(RequestPickUp)[0].value1, PickUpBonusWord);
             // He never gets through the closed exit.
             EXPECT_LT(furthest, 20 * (grid + 6) + HeroCollisionWidth / 2);
         }
@@ -400,11 +400,11 @@ TEST_F(HeroTest, DeadlyCellsKillHim)
         uint8_t above;
         int subMode;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
+    for (const Case& c : {Case{TagNone, DeathInFront}, Case{ModifierHurtDeath, DeathBehindForeground}}) {
         SCOPED_TRACE(int{c.above});
         SetUp();
         Load("flat.stage");
-        PutTag(4, 11, 240);
+        PutTag(4, 11, TagDeadly);
         PutTag(4, 10, c.above);
         Hold(BtnRight);
         Frames(40);
@@ -412,8 +412,8 @@ TEST_F(HeroTest, DeadlyCellsKillHim)
         EXPECT_EQ(Hero.subMode, c.subMode);
         EXPECT_EQ(Hero.VX, 0);
         EXPECT_TRUE(Hero.hidden);
-        EXPECT_EQ(Hero.modeValues[0], c.subMode == 1 ? 100 : 0);
-        EXPECT_EQ(Requests(4).size(), c.subMode == 1 ? 1u : 0u);
+        EXPECT_EQ(Hero.modeValues[0], c.subMode == DeathBehindForeground ? 100 : 0);
+        EXPECT_EQ(Requests(RequestHurt).size(), c.subMode == DeathBehindForeground ? 1u : 0u);
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(HeroTest, SpringPadThrowsHimUp)
 }
 
 // Currents: the cells carry him; a current cell against his motion ends
-// the current (codes 81 to 84) or is ignored (codes 97 to 100).
+// the current, or is ignored when it is a stream's.
 TEST_F(HeroTest, Currents)
 {
     struct Case {
@@ -442,9 +442,9 @@ TEST_F(HeroTest, Currents)
         bool endsAtSecond;
     };
     const Case cases[] = {
-        {"81 met while carried left ends it", 82, 81, true},
-        {"97 met while carried left is ignored", 82, 97, false},
-        {"80 ends it", 82, 80, true},
+        {"a current right met while carried left ends it", TagCurrentLeft, TagCurrentRight, true},
+        {"a stream right met while carried left is ignored", TagCurrentLeft, TagStreamRight, false},
+        {"a current's end ends it", TagCurrentLeft, TagCurrentEnd, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +452,7 @@ TEST_F(HeroTest, Currents)
         Load("flat.stage");
         PutTag(10, 11, c.first);
         PutTag(5, 11, c.second);
-        PutTag(1, 11, 80);
+        PutTag(1, 11, TagCurrentEnd);
         Place(12, 11);
         Hold(BtnLeft);
         Frames(3);
@@ -486,7 +486,7 @@ TEST_F(HeroTest, Currents)
 TEST_F(HeroTest, CurrentUpCarriesHimAndTheSpeedAboveSetsItsStrength)
 {
     Load("flat.stage");
-    PutTag(6, 11, 81);
+    PutTag(6, 11, TagCurrentRight);
     PutTag(6, 10, 12); // strength 12 pixels per frame
     Place(4, 11);
     Hold(BtnRight);
@@ -543,8 +543,8 @@ TEST_F(HeroTest, WrapDownFindsItsPartnerBelow)
 TEST_F(HeroTest, DownOnADiveSpotStartsTheDive)
 {
     Load("dive.stage");
-    PutTag(5, 7, 7);
-    PutTag(7, 7, 7);
+    PutTag(5, 7, ModifierKeepBackdrop);
+    PutTag(7, 7, ModifierKeepBackdrop);
     Place(6, 9);
     BackdropOffX = 33;
     BackdropOffY = 44;
@@ -569,8 +569,8 @@ TEST_F(HeroTest, LandingOnAPoolMakesHimSwimUntilHeJumps)
     Place(21, 3);
     Frames(40);
     EXPECT_EQ(Hero.Pose, PoseSwimming);
-    ASSERT_FALSE(Requests(2).empty());
-    EXPECT_EQ(Requests(2)[0].value2, 1);
+    ASSERT_FALSE(Requests(RequestSplash).empty());
+    EXPECT_EQ(Requests(RequestSplash)[0].value2, 1);
     // Walking does not end it...
     Hold(BtnRight);
     Frames(9);
@@ -662,15 +662,15 @@ TEST_F(HeroTest, EventsFromObjects)
     };
     const int any = -999;
     const Case cases[] = {
-        {"launch", {1, 20, 3}, 0, 3, -20, PoseJumping},
-        {"bounced sideways", {2, static_cast<uint8_t>(-12)}, 0, -12, -8, PoseJumping},
-        {"bounced sideways while falling", {2, 12}, 20, 12, 3, PoseJumping},
-        {"solid object", {3, 0, 5, static_cast<uint8_t>(-7)}, 0, 5, -7, any},
-        {"stomp with value", {5, 2}, 10, 0, -23, PoseJumping},
-        {"kick stomp", {8, 0}, 10, 0, -21, PoseJumping},
-        {"for the level content", {9, 5, 10, 1}, 0, 0, 0, PoseStanding},
-        {"star", {7, 3}, 0, 0, 0, PoseStanding},
-        {"none", {0, 0}, 0, 0, 0, PoseStanding},
+        {"launch", {EventLaunch, 20, 3}, 0, 3, -20, PoseJumping},
+        {"bounced sideways", {EventBounce, static_cast<uint8_t>(-12)}, 0, -12, -8, PoseJumping},
+        {"bounced sideways while falling", {EventBounce, 12}, 20, 12, 3, PoseJumping},
+        {"solid object", {EventSolid, 0, 5, static_cast<uint8_t>(-7)}, 0, 5, -7, any},
+        {"stomp with value", {EventStomp, 2}, 10, 0, -23, PoseJumping},
+        {"kick stomp", {EventKick, 0}, 10, 0, -21, PoseJumping},
+        {"for the level content", {EventCheckpoint, 5, EventBossHit, 1}, 0, 0, 0, PoseStanding},
+        {"star", {EventStar, 3}, 0, 0, 0, PoseStanding},
+        {"none", {EventNone, 0}, 0, 0, 0, PoseStanding},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -695,7 +695,7 @@ TEST_F(HeroTest, EventsFromObjects)
     // The star event sets the shield timer.
     HeroEventList star;
     star.length = 2;
-    star.bytes[0] = 7;
+    star.bytes[0] = EventStar;
     star.bytes[1] = 3;
     ApplyHeroEvents(star);
     EXPECT_EQ(Hero.starTimer, 300);
@@ -724,9 +724,9 @@ TEST_F(HeroTest, HitBlinksAndAsksForTheHurtUnlessShielded)
         Hero.CurrentMode = c.inCurrent;
         HeroEventList list;
         list.length = 2;
-        list.bytes[0] = 6;
+        list.bytes[0] = EventHurt;
         ApplyHeroEvents(list);
-        EXPECT_EQ(Requests(4).size(), c.hurt ? 1u : 0u);
+        EXPECT_EQ(Requests(RequestHurt).size(), c.hurt ? 1u : 0u);
         if (c.hurt) {
             EXPECT_EQ(Hero.blink, 104);
         }
@@ -741,7 +741,7 @@ TEST_F(HeroTest, PlatformEventsCarryHim)
     Place(5, 6);
     const int y = Hero.Y;
     HeroEventList list;
-    const uint8_t platform[] = {4, static_cast<uint8_t>(-2), 8, 4, 0, 0, 1};
+    const uint8_t platform[] = {EventPlatform, static_cast<uint8_t>(-2), 8, 4, 0, 0, 1};
     for (int k = 0; k < 2; ++k)
         for (uint8_t b : platform)
             list.bytes[list.length++] = b;
@@ -757,8 +757,8 @@ TEST_F(HeroTest, PlatformEventsCarryHim)
 TEST_F(HeroTest, ModesAndDeath)
 {
     Load("flat.stage");
-    // Mode 6 without a countdown: he dies at the next update.
-    SetHeroMode(6, 0, 0);
+    // A death asked for without a countdown: he dies at the next update.
+    SetHeroMode(ModeDoomed, 0, 0);
     EXPECT_EQ(Hero.HeroMode, ModeNormal);
     HeroUpdate();
     EXPECT_EQ(Hero.HeroMode, ModeDying);
@@ -768,19 +768,19 @@ TEST_F(HeroTest, ModesAndDeath)
     // With a countdown: after that many updates.
     SetUp();
     Load("flat.stage");
-    SetHeroMode(6, 1, 3);
+    SetHeroMode(ModeDoomed, DeathBehindForeground, 3);
     EXPECT_EQ(Hero.HeroMode, ModeNormal);
     Frames(2);
     EXPECT_EQ(Hero.HeroMode, ModeNormal);
     HeroUpdate();
     EXPECT_EQ(Hero.HeroMode, ModeDying);
-    EXPECT_EQ(Hero.modeValues[0], 100); // sub-mode 1
+    EXPECT_EQ(Hero.modeValues[0], 100); // the death behind the foreground
     EXPECT_FALSE(Hero.drawOnce);
 
     // Launched.
     SetUp();
     Load("flat.stage");
-    SetHeroMode(5, 30, 4);
+    SetHeroMode(ModeLaunched, 30, 4);
     EXPECT_EQ(Hero.HeroMode, ModeLaunched);
     EXPECT_EQ(Hero.VY, -30);
     EXPECT_EQ(Hero.VX, 4);
@@ -788,7 +788,7 @@ TEST_F(HeroTest, ModesAndDeath)
 
     // Back to normal makes him visible.
     Hero.hidden = true;
-    SetHeroMode(0, 0, 0);
+    SetHeroMode(ModeNormal, 0, 0);
     EXPECT_FALSE(Hero.hidden);
     EXPECT_EQ(Hero.HeroMode, ModeNormal);
 }
@@ -796,13 +796,13 @@ TEST_F(HeroTest, ModesAndDeath)
 TEST_F(HeroTest, HintSignAsksForItsMessage)
 {
     Load("flat.stage");
-    PutTag(4, 11, 59);
+    PutTag(4, 11, TagHint);
     Hero.requirementMet = true;
     Hold(BtnRight);
     Frames(20);
-    ASSERT_FALSE(Requests(9).empty());
-    EXPECT_EQ(Requests(9)[0].value1, 1);
-    EXPECT_EQ(Requests(9)[0].value2, 1);
+    ASSERT_FALSE(Requests(RequestMessage).empty());
+    EXPECT_EQ(Requests(RequestMessage)[0].value1, 1);
+    EXPECT_EQ(Requests(RequestMessage)[0].value2, 1);
 }
 
 TEST_F(HeroTest, PlacingHimResetsHisState)
@@ -966,9 +966,9 @@ ObjectType Stompable()
     ObjectType t = Squashed();
     t.height = 14;
     t.cellHeight = 14;
-    t.topKind = 5;
+    t.topKind = EventStomp;
     t.topValue = 2;
-    t.contactKind = 6;
+    t.contactKind = EventHurt;
     t.stompedForm = &SquashedType;
     return t;
 }
@@ -979,7 +979,7 @@ ObjectType Biter()
     ObjectType t = Squashed();
     t.height = 14;
     t.cellHeight = 14;
-    t.contactKind = 6;
+    t.contactKind = EventHurt;
     t.nextForm = &SquashedType;
     return t;
 }
@@ -993,7 +993,7 @@ ObjectType MovingPlatform()
     t.cellWidth = 40;
     t.cellHeight = 8;
     t.startSpeedX = 4; // a pixel a frame to the right
-    t.topKind = 4;
+    t.topKind = EventPlatform;
     return t;
 }
 const ObjectType PlatformType = MovingPlatform();
@@ -1001,12 +1001,12 @@ const ObjectType PlatformType = MovingPlatform();
 ObjectType Bridge()
 {
     ObjectType t = Squashed();
-    t.kind = 1;
+    t.kind = KindBridge;
     t.width = 120; // six planks
     t.height = 24;  // deep enough to hold the planks' sag
     t.cellWidth = 20;
     t.cellHeight = 6;
-    t.topKind = 4;
+    t.topKind = EventPlatform;
     return t;
 }
 const ObjectType BridgeType = Bridge();
@@ -1039,7 +1039,7 @@ TEST_F(HeroWithObjects, StompingBouncesHimUpAndFlattensIt)
     EXPECT_EQ(Hero.Pose, PoseJumping);
     EXPECT_LE(Hero.VY, -17); // at least the stomp bounce and its value
     EXPECT_EQ(First().type, &SquashedType);
-    EXPECT_TRUE(Requested(1));
+    EXPECT_TRUE(Requested(RequestHitStar));
     EXPECT_EQ(Hero.blink, 0) << "a stomp does not hurt";
 }
 
@@ -1055,7 +1055,7 @@ TEST_F(HeroWithObjects, WalkingIntoABiterHurtsUnlessShielded)
         HeldKeys[BtnRight] = true;
         Frames(60);
         HeldKeys[BtnRight] = false;
-        EXPECT_EQ(Requested(4), !shielded);
+        EXPECT_EQ(Requested(RequestHurt), !shielded);
         EXPECT_EQ(Hero.blink > 0, !shielded);
         EXPECT_EQ(First().type, shielded ? &SquashedType : &BiterType);
     }

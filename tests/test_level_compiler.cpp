@@ -5,6 +5,8 @@
 #include "content/BlockGraphics.h"
 #include "data/Archive.h"
 #include "data/PackedStream.h"
+#include "play/codes/CellTags.h"
+#include "play/codes/SolidClasses.h"
 #include "stagec/StageCompiler.h"
 
 #include <gtest/gtest.h>
@@ -106,19 +108,19 @@ TEST(LevelCompiler, SmallStageRoundTripsThroughTheThreeEntries)
 
     // The animation column: a mark with code 255, the frames with their
     // hold times, and an empty block with code 0 to end the column.
-    EXPECT_EQ(tag(cell(0, 0)), 255);
+    EXPECT_EQ(tag(cell(0, 0)), wob::TagStart);
     EXPECT_EQ(Word(d.table, cell(0, 0), 0), 0);
     EXPECT_EQ(Word(d.table, cell(0, 1), 0), 3);      // wave_0, masked
     EXPECT_EQ(tag(cell(0, 1)), 4);                   // default hold
     EXPECT_EQ(Word(d.table, cell(0, 2), 0), 4);      // wave_1
     EXPECT_EQ(tag(cell(0, 2)), 9);                   // its own hold
-    EXPECT_EQ(solid(cell(0, 1)), 1);
+    EXPECT_EQ(solid(cell(0, 1)), wob::SolidTop);
     EXPECT_EQ(Word(d.table, cell(0, 3), 0), 0);      // 'none' shows nothing...
     EXPECT_NE(Word(d.table, cell(0, 3), 2), 0);      // ...but is not the empty block
     EXPECT_EQ(tag(cell(0, 3)), 4);
     EXPECT_EQ(cell(0, 4), 0);
     // The animated cell of the grid: class 255, code = animation number.
-    EXPECT_EQ(solid(cell(3 + 3, 1)), 255);
+    EXPECT_EQ(solid(cell(3 + 3, 1)), wob::SolidAnimated);
     EXPECT_EQ(tag(cell(3 + 3, 1)), 0);
 
     // The switch column holds the pair in rows 0 and 1; the next column
@@ -132,17 +134,17 @@ TEST(LevelCompiler, SmallStageRoundTripsThroughTheThreeEntries)
     const int g = cell(3 + 0, 2);
     EXPECT_EQ(Word(d.table, g, 0), 2 | 0x4000 | 0x8000);
     EXPECT_EQ(d.table[g * 8 + 4], 16);
-    EXPECT_EQ(solid(g), 1);
+    EXPECT_EQ(solid(g), wob::SolidTop);
     const int x = cell(3 + 5, 2);
     EXPECT_EQ(Word(d.table, x, 0), 1 | 0x1000);
     EXPECT_EQ(Word(d.table, x, 2), 2 | 0x4000);
-    EXPECT_EQ(solid(x), 128 | 2 << 1 | 1);
-    EXPECT_EQ(tag(x), 79);
+    EXPECT_EQ(solid(x), wob::SlideClass(wob::SlideSteepUpper, true));
+    EXPECT_EQ(tag(x), wob::TagBarrier);
     EXPECT_EQ(tag(cell(3 + 4, 2)), 0);
 
     // Marks: the start, the exit with its stage count above.
-    EXPECT_EQ(tag(cell(3 + 0, 1)), 255);
-    EXPECT_EQ(tag(cell(3 + 4, 1)), 248);
+    EXPECT_EQ(tag(cell(3 + 0, 1)), wob::TagStart);
+    EXPECT_EQ(tag(cell(3 + 4, 1)), wob::TagExit);
     EXPECT_EQ(tag(cell(3 + 4, 0)), 1);
     EXPECT_EQ(tag(cell(3 + 0, 3)), 0);
 }
@@ -186,9 +188,9 @@ end
     const CompiledStage& s = r.stage;
     EXPECT_EQ(s.firstColumn, 2);
     auto tag = [&](int x, int y) { return s.table[s.cells[static_cast<size_t>(y) * s.width + x] * 8 + 7]; };
-    EXPECT_EQ(tag(0, 0), 255);
+    EXPECT_EQ(tag(0, 0), wob::TagStart);
     EXPECT_EQ(tag(0, 3), 0);
-    EXPECT_EQ(tag(1, 0), 255);
+    EXPECT_EQ(tag(1, 0), wob::TagStart);
     EXPECT_EQ(tag(1, 4), 0);
     EXPECT_EQ(tag(s.gridColumn + 0, 0), 0);
     EXPECT_EQ(tag(s.gridColumn + 1, 0), 1);
@@ -379,7 +381,7 @@ TEST(GameStages, BlocksNameGraphicsOfTheFormTheirOpaqueBitExpects)
         int starts = 0;
         for (uint16_t c : d.cells) {
             ASSERT_LT(c & 0x7FFF, blocks) << st.name;
-            starts += d.table[(c & 0x7FFF) * 8 + 7] == 255 && d.table[(c & 0x7FFF) * 8 + 6] != 255;
+            starts += d.table[(c & 0x7FFF) * 8 + 7] == wob::TagStart && d.table[(c & 0x7FFF) * 8 + 6] != wob::SolidAnimated;
         }
         EXPECT_GE(starts, 1) << st.name;
     }

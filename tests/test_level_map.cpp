@@ -100,8 +100,8 @@ protected:
     void SetUp() override
     {
         LevelMapTest::SetUp();
-        const uint16_t marker = Add(Rec(0x0001, 0, 255));
-        const uint16_t nextMarker = Add(Rec(0, 0, 255)); // empty block with Tag 255
+        const uint16_t marker = Add(Rec(0x0001, 0, TagStart));
+        const uint16_t nextMarker = Add(Rec(0, 0, TagStart)); // empty block with Tag 255
         const uint16_t end = Add(Rec(0, 0, 0));
         auto frame = [&](int id, uint8_t hold) { return Add(Rec(0x0005, 1, hold, static_cast<uint8_t>(id))); };
         Put(0, 0, marker);
@@ -116,7 +116,7 @@ protected:
         Put(1, 1, frame(21, 2));
         Put(1, 2, end);
         for (int a = 0; a < 3; ++a)
-            animated[a] = Add(Rec(0, 255, static_cast<uint8_t>(a)));
+            animated[a] = Add(Rec(0, SolidAnimated, static_cast<uint8_t>(a)));
         Put(10, 5, animated[0]);
         Put(11, 5, animated[1]);
         Put(12, 5, animated[2]);
@@ -171,12 +171,12 @@ TEST_F(LevelMapTest, SkipMarkersAndOverlongColumnsStayInsideTheColumn)
 {
     // Frames A, skip, B, skip (last): the skip markers are never shown as
     // pictures; one on the last frame shows the block after the sequence.
-    const uint16_t marker = Add(Rec(0x0001, 0, 255));
+    const uint16_t marker = Add(Rec(0x0001, 0, TagStart));
     const uint16_t a = Add(Rec(0x0005, 1, 0, 1));
-    const uint16_t skip = Add(Rec(0x0006, 255, 0, 99));
+    const uint16_t skip = Add(Rec(0x0006, SolidAnimated, 0, 99));
     const uint16_t b = Add(Rec(0x0005, 1, 1, 2));
     const uint16_t end = Add(Rec(0, 0, 0, 50));
-    const uint16_t shown = Add(Rec(0, 255, 0));
+    const uint16_t shown = Add(Rec(0, SolidAnimated, 0));
     Put(0, 0, marker);
     Put(0, 1, a);
     Put(0, 2, skip);
@@ -187,7 +187,7 @@ TEST_F(LevelMapTest, SkipMarkersAndOverlongColumnsStayInsideTheColumn)
     Put(1, 0, marker);
     for (int y = 1; y < MapRows; ++y)
         Put(1, y, Add(Rec(0x0007, 1, 0, static_cast<uint8_t>(y))));
-    const uint16_t shown2 = Add(Rec(0, 255, 1));
+    const uint16_t shown2 = Add(Rec(0, SolidAnimated, 1));
     Put(5, 5, shown);
     Put(6, 5, shown2);
     BuildAnimationTable();
@@ -209,7 +209,7 @@ TEST_F(LevelMapTest, SkipMarkersAndOverlongColumnsStayInsideTheColumn)
 
 TEST_F(LevelMapTest, WithoutAnimationColumnsScansStartAtColumnZero)
 {
-    const uint16_t start = Add(Rec(0x0001, 0, 255));
+    const uint16_t start = Add(Rec(0x0001, 0, TagStart));
     Put(0, 3, start);
     BuildAnimationTable();
     EXPECT_EQ(CountAnimationColumns(), 0);
@@ -221,12 +221,12 @@ TEST_F(LevelMapTest, WithoutAnimationColumnsScansStartAtColumnZero)
 
 TEST_F(LevelMapTest, StartMarkerIsTheFirstTag255RightOfTheAnimations)
 {
-    const uint16_t marker = Add(Rec(0x0001, 0, 255));
+    const uint16_t marker = Add(Rec(0x0001, 0, TagStart));
     const uint16_t frame255 = Add(Rec(0x0002, 1, 255)); // a frame held 255 frames
     const uint16_t end = Add(Rec(0, 0, 0));
     // Shows animation 255, which does not exist: reads the marker block at
     // the top of column 0, with Tag 0.
-    const uint16_t animated = Add(Rec(0, 255, 255));
+    const uint16_t animated = Add(Rec(0, SolidAnimated, 255));
     Put(0, 0, marker);
     Put(0, 1, frame255);
     Put(0, 2, end);
@@ -261,12 +261,12 @@ TEST_F(LevelMapTest, StartMarkerIsTheFirstTag255RightOfTheAnimations)
 TEST_F(LevelMapTest, ViewCacheResolvesAnimationsAndUsedCells)
 {
     // One animation in column 0; every other cell names its own block.
-    const uint16_t marker = Add(Rec(0x0001, 0, 255));
+    const uint16_t marker = Add(Rec(0x0001, 0, TagStart));
     const uint16_t frame = Add(Rec(0x0009, 1, 6, 77));
     Put(0, 0, marker);
     Put(0, 1, frame);
     Put(0, 2, 0);
-    const uint16_t animated = Add(Rec(0, 255, 0));
+    const uint16_t animated = Add(Rec(0, SolidAnimated, 0));
     const uint16_t tagged = Add(Rec(0x0003, 0, 42, 5));
     BuildAnimationTable();
 
@@ -370,12 +370,12 @@ protected:
     void SetUp() override
     {
         LevelMapTest::SetUp();
-        const uint16_t marker = Add(Rec(0x0001, 0, 255));
+        const uint16_t marker = Add(Rec(0x0001, 0, TagStart));
         Put(0, 0, marker);
         Put(0, 1, Add(Rec(0x0002, 1, 0)));
-        P = Add(Rec(0x0010, 15, 5));
+        P = Add(Rec(0x0010, SolidWall, 5));
         Q = Add(Rec(0x0011, 0, 0));
-        R = Add(Rec(0x0012, 15, 6));
+        R = Add(Rec(0x0012, SolidWall, 6));
         S = Add(Rec(0x0013, 0, 6));
         Put(1, 0, P);
         Put(1, 1, Q);
@@ -421,7 +421,7 @@ TEST_F(SwitchTest, MatchingColumnsApplyInColumnOrder)
 {
     // Column 2 now pairs r6 with Q under the same identifier: a P cell goes
     // to Q with column 1, then on to r6 with column 2.
-    const uint16_t r6 = Add(Rec(0x0012, 15, 5));
+    const uint16_t r6 = Add(Rec(0x0012, SolidWall, 5));
     Put(2, 0, r6);
     Put(2, 1, Q);
     Put(20, 20, Q);
@@ -465,7 +465,7 @@ TEST_F(SwitchTest, ChangedCellsNearTheViewAreReportedToTheLevel)
 TEST_F(LevelMapTest, StripeFillLaysTwoBlocksAlternatelyBetweenMarkers)
 {
     const uint16_t sw = Add(Rec(0x0001, 0, 3));
-    const uint16_t o = Add(Rec(0x0002, 0, 79));
+    const uint16_t o = Add(Rec(0x0002, 0, TagBarrier));
     const uint16_t a = Add(Rec(0x0003, 1, 1));
     const uint16_t b = Add(Rec(0x0004, 1, 2));
     const uint16_t c = Add(Rec(0x0005, 1, 4));

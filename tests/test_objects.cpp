@@ -82,7 +82,7 @@ TEST_F(Objects, CreationSpeedPositionAndLinks)
     EXPECT_EQ(LiveObjectCount(), 0);
 
     // A boss part follows the last object made of another kind.
-    const ObjectType body = Kept(6), part = Kept(7);
+    const ObjectType body = Kept(KindBossBody), part = Kept(KindBossPart);
     ASSERT_TRUE(Spawn(t, 1, 1));    // slot 1
     ASSERT_TRUE(Spawn(part, 1, 1)); // slot 2 -> 1
     ASSERT_TRUE(Spawn(body, 1, 1)); // slot 3
@@ -111,7 +111,7 @@ TEST_F(Objects, LayerRuleLooksAtThePictureAboveTheObject)
         ResetObjects();
         ClearPage();
         GameRandomReset();
-        ObjectType t = Kept(0, 10, 10);
+        ObjectType t = Kept(KindPlain, 10, 10);
         t.drawLayer = c.drawLayer;
         t.colourShift = -3;
         PutPagePixel(c.centreX, 29, c.colour);
@@ -150,7 +150,7 @@ TEST_F(Objects, RemovingReportsAndFreesTheCell)
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), c.report ? 1u : 0u);
         if (c.report) {
-            EXPECT_EQ(due[0].kind, 18);
+            EXPECT_EQ(due[0].kind, RequestObjectGone);
             EXPECT_EQ(due[0].value1, c.kind);
             EXPECT_EQ(due[0].value2, 33);
             EXPECT_EQ(due[0].x, 480);
@@ -173,7 +173,7 @@ TEST_F(Objects, AChangeOfFormSetsSpeedsReportsAndRearms)
         ClearSpawnRequests();
         ClearRearmList();
         Calls.clear();
-        ObjectType next = Kept(0, 10, 10);
+        ObjectType next = Kept(KindPlain, 10, 10);
         next.startSpeedX = c.startX;
         next.startSpeedY = -128;
         next.clearCodeOnChange = 1;
@@ -198,9 +198,9 @@ TEST_F(Objects, AChangeOfFormSetsSpeedsReportsAndRearms)
         EXPECT_EQ(o.layer, 3);
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 2u);
-        EXPECT_EQ(due[0].kind, 18);
+        EXPECT_EQ(due[0].kind, RequestObjectGone);
         EXPECT_EQ(due[0].value2, 40);
-        EXPECT_EQ(due[1].kind, 24);
+        EXPECT_EQ(due[1].kind, RequestPickUp);
         EXPECT_EQ(due[1].value1, 2);
         ASSERT_EQ(Calls.size(), 1u); // the sound, in view of a live level
         EXPECT_EQ(Calls[0].event, 1);
@@ -268,7 +268,7 @@ TEST_F(Objects, LettingGoReArmsTheCellUnlessATwinStaysInPlay)
         EXPECT_EQ((GetCell(9, 3) & CellUsedFlag) != 0, c.kept);
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 13);
+        EXPECT_EQ(due[0].kind, RequestLeftView);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(Objects, RemovalByFlagsFinishingTheBossAndItsTopMinion)
 {
     ObjectType plain = Kept(), switchGone = Kept(), bodyFalling = Kept();
     switchGone.flags = ObjSwitchClears;
-    ObjectType body = Kept(6), part = Kept(7);
+    ObjectType body = Kept(KindBossBody), part = Kept(KindBossPart);
     body.nextForm = &bodyFalling;
     ObjectType minion = Kept();
     minion.flags = ObjBossMinion;
@@ -353,7 +353,7 @@ TEST_F(Objects, RearmListKeepsCellsOfLiveObjectsUsed)
 
 TEST_F(Objects, RequestsFallDueAfterTheirDelayWhateverElseIsDue)
 {
-    QueueSpawnRequest(7, 1, 2, 25, -3, 1234);
+    QueueSpawnRequest(7, 1, 2, 25, 1234, -3);
     std::vector<int> dueFrames;
     for (int frame = 0; frame <= 30; ++frame) {
         // Others fall due every frame, some of them straight away.
@@ -451,7 +451,7 @@ TEST_F(Objects, AFullListMakesRoomInTheMiddleOfAPass)
     ObjectType shortLived = Kept();
     shortLived.mapCollision = 1;
     ObjectType walker = Kept();
-    const ObjectType part = Kept(7);
+    const ObjectType part = Kept(KindBossPart);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(Spawn(shortLived, 1, 1));
     for (int i = 0; i < 243; ++i)

@@ -22,13 +22,13 @@ TEST_F(ObjectDrawing, OneShotSequencesShowEachFrameForItsDurationPlusOne)
     static const uint8_t red[1] = {10}, green[1] = {20}, blue[1] = {30};
     static const ObjectFrame frames[] = {{2, red}, {1, green}, {0, nullptr}};
     RegisterSequence(3, frames);
-    ObjectType after = Kept(0, 1, 1);
+    ObjectType after = Kept(KindPlain, 1, 1);
     after.sprite = blue;
     after.cellWidth = after.cellHeight = 1;
     for (const ObjectType* next : {static_cast<const ObjectType*>(&after), static_cast<const ObjectType*>(nullptr)}) {
         SCOPED_TRACE(next ? "with a next form" : "without");
         ResetObjects();
-        ObjectType t = Kept(0, 1, 1);
+        ObjectType t = Kept(KindPlain, 1, 1);
         t.animation = 256 + 3;
         t.cellWidth = t.cellHeight = 1;
         t.nextForm = next;
@@ -67,7 +67,7 @@ TEST_F(ObjectDrawing, BridgePlanksSagTowardsTheMiddle)
         SCOPED_TRACE(testing::Message() << c.planks << " planks, y factor " << c.yFactor);
         ResetObjects();
         ClearPage();
-        ObjectType bridge = Kept(1, static_cast<uint8_t>(4 * c.planks), 1);
+        ObjectType bridge = Kept(KindBridge, static_cast<uint8_t>(4 * c.planks), 1);
         bridge.sprite = plank;
         bridge.cellWidth = 4;
         bridge.cellHeight = 1;
@@ -123,7 +123,7 @@ TEST_F(ObjectDrawing, MirrorAndFlipRules)
         SCOPED_TRACE(c.what);
         ResetObjects();
         ClearPage();
-        ObjectType t = Kept(0, 2, 2);
+        ObjectType t = Kept(KindPlain, 2, 2);
         t.sprite = picture;
         t.cellWidth = t.cellHeight = 2;
         t.animation = c.bits;
@@ -141,7 +141,7 @@ TEST_F(ObjectDrawing, MirrorAndFlipRules)
 TEST_F(ObjectDrawing, ABumpedBlockShakesAndSettles)
 {
     static const uint8_t dot[1] = {9};
-    ObjectType block = Kept(8, 1, 1);
+    ObjectType block = Kept(KindShakingBlock, 1, 1);
     block.sprite = dot;
     block.cellWidth = block.cellHeight = 1;
     block.flags = ObjShakes;
@@ -171,7 +171,7 @@ TEST_F(ObjectDrawing, LayersWaitsDelaysOffsetsColoursAndSharedAnimations)
     static const uint8_t a[1] = {10}, b[1] = {20};
     static const ObjectFrame frames[] = {{1, a}, {1, b}, {0, nullptr}};
     RegisterAnimation(5, frames);
-    ObjectType t = Kept(0, 1, 1);
+    ObjectType t = Kept(KindPlain, 1, 1);
     t.animation = 5;
     t.cellWidth = t.cellHeight = 1;
     t.drawLayer = 2;

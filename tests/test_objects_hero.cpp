@@ -31,21 +31,21 @@ TEST_F(HeroContacts, LandingOnTop)
         uint8_t topKind;
         int8_t topValue;
         Bytes bytes;
-        int request; // kind, 0 none
+        int request; // a SpawnKind, RequestNone for none
         int requestValue1;
         const ObjectType* stompedForm;
         uint8_t stompedRemove;
     };
     const Case cases[] = {
-        {"platform", 4, 0, {4, 2, 2, 2, 1, 2, 0}, 0, 0, nullptr, 0},
-        {"stomp", 5, 7, {5, 7}, 1, 7, nullptr, 0},
-        {"kick", 8, 12, {8, 12}, 1, 0, nullptr, 0},
-        {"boss hit", 10, 3, {10, 3}, 12, 0, nullptr, 0},
-        {"launch", 1, 20, {1, 20, 0}, 0, 0, nullptr, 0},
-        {"any other", 6, 1, {6, 1}, 0, 0, nullptr, 0},
-        {"no top kind, a stomped form", 0, 0, {}, 0, 0, &stomped, 0},
-        {"stomp and change", 5, 2, {5, 2}, 1, 2, &stomped, 0},
-        {"a crate breaks", 0, 0, {}, 25, 3, nullptr, 3},
+        {"platform", EventPlatform, 0, {EventPlatform, 2, 2, 2, 1, 2, 0}, RequestNone, 0, nullptr, 0},
+        {"stomp", EventStomp, 7, {EventStomp, 7}, RequestHitStar, 7, nullptr, 0},
+        {"kick", EventKick, 12, {EventKick, 12}, RequestHitStar, 0, nullptr, 0},
+        {"boss hit", EventBossHit, 3, {EventBossHit, 3}, RequestBossHit, 0, nullptr, 0},
+        {"launch", EventLaunch, 20, {EventLaunch, 20, 0}, RequestNone, 0, nullptr, 0},
+        {"any other", EventHurt, 1, {EventHurt, 1}, RequestNone, 0, nullptr, 0},
+        {"no top kind, a stomped form", EventNone, 0, {}, RequestNone, 0, &stomped, 0},
+        {"stomp and change", EventStomp, 2, {EventStomp, 2}, RequestHitStar, 2, &stomped, 0},
+        {"a crate breaks", EventNone, 0, {}, RequestCrate, 3, nullptr, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +71,7 @@ TEST_F(HeroContacts, LandingOnTop)
         if (c.request) {
             EXPECT_EQ(due[0].kind, c.request);
             EXPECT_EQ(due[0].value1, c.requestValue1);
-            if (c.request == 25) {
+            if (c.request == RequestCrate) {
                 EXPECT_EQ(due[0].value2, 99);
             } else {
                 EXPECT_EQ(due[0].x, 440); // halfway between the object's centre and the hero
@@ -102,7 +102,7 @@ TEST_F(HeroContacts, KicksSendAStillObjectRolling)
         SCOPED_TRACE(testing::Message() << c.heroX << " vx " << c.vx);
         ResetObjects();
         ObjectType t = Kept();
-        t.topKind = 8;
+        t.topKind = EventKick;
         t.topValue = 12;
         ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, c.vx));
         At(1).slopeSide = static_cast<int8_t>(c.slopeSide);
@@ -114,27 +114,27 @@ TEST_F(HeroContacts, KicksSendAStillObjectRolling)
 
 TEST_F(HeroContacts, BridgesDipUnderTheHeroAndPlanksStartToFall)
 {
-    ObjectType bridge = Kept(1, 60, 6);
+    ObjectType bridge = Kept(KindBridge, 60, 6);
     bridge.cellWidth = 10;
-    bridge.topKind = 4;
+    bridge.topKind = EventPlatform;
     ASSERT_TRUE(Spawn(bridge, 5, 5));
     HeroEventList events;
     HeroInteract(400 + 4 * 25, 280, HeroW, HeroH, false, 0, 8, events); // over plank 2
-    EXPECT_EQ(EventBytes(events), (Bytes{4, 280 + 4 * (4 + 3) - 276, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(EventBytes(events), (Bytes{EventPlatform, 280 + 4 * (4 + 3) - 276, 0, 0, 0, 0, 1}));
     EXPECT_EQ((Bytes{objects::LiveSag, objects::LiveSag + 6}), (Bytes{0, 1, 3, 2, 1, 0}));
     HeroInteract(400 + 4 * 60 + 2, 280, HeroW, HeroH, false, 0, 8, events); // beyond its end
     EXPECT_EQ(events.length, 0);
     EXPECT_EQ(At(1).touched, 1);
 
     ResetObjects();
-    ObjectType plank = Kept(2);
-    plank.topKind = 4;
+    ObjectType plank = Kept(KindFallingPlank);
+    plank.topKind = EventPlatform;
     ASSERT_TRUE(Spawn(plank, 5, 5));
     HeroInteract(440, 290, HeroW, HeroH, false, 0, 8, events); // already 6 units into it
     EXPECT_EQ(events.length, 0);
     EXPECT_EQ(At(1).vy, 0);
     HeroInteract(440, 280, HeroW, HeroH, false, 0, 8, events);
-    EXPECT_EQ(EventBytes(events), (Bytes{4, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(EventBytes(events), (Bytes{EventPlatform, 4, 0, 0, 0, 0, 0}));
     EXPECT_EQ(At(1).vy, 4);
 }
 
@@ -152,18 +152,18 @@ TEST_F(HeroContacts, RunningIntoObjects)
         const ObjectType* type; // afterwards; null: unchanged
     };
     const Case cases[] = {
-        {"hurt", 6, 1, 0, 0, 0, false, {6, 1}, 0, nullptr},
-        {"hurt under the star", 6, 1, 0, 0, 0, true, {}, 1, &next},
-        {"a moving 8 hurts", 8, 1, 4, 0, 0, false, {6, 1}, 0, nullptr},
-        {"a still 8 does not", 8, 1, 0, 0, 0, false, {8, 1}, 0, nullptr},
-        {"launch", 1, 20, 0, 0, 0, false, {1, 20, 0}, 0, nullptr},
-        {"no launch from a rising object", 1, 20, 0, -2, 0, false, {}, 0, nullptr},
-        {"push, by minus the x factor", 2, 10, 0, 0, -2, false, {2, 20}, 0, nullptr},
-        {"no push from a walker on the move", 2, 10, 3, 0, -1, false, {}, 0, nullptr},
-        {"check point", 9, 0, 0, 0, 0, false, {9, 0}, 8, nullptr},
-        {"solid: stopped at its side", 3, 0, 0, 0, 0, false, {3, 0, 7, 0}, 0, nullptr},
-        {"anything else goes through", 7, 5, 0, 0, 0, false, {7, 5}, 0, nullptr},
-        {"nothing at all", 0, 0, 0, 0, 0, false, {}, 0, nullptr},
+        {"hurt", EventHurt, 1, 0, 0, 0, false, {EventHurt, 1}, RequestNone, nullptr},
+        {"hurt under the star", EventHurt, 1, 0, 0, 0, true, {}, RequestHitStar, &next},
+        {"a moving kick hurts", EventKick, 1, 4, 0, 0, false, {EventHurt, 1}, RequestNone, nullptr},
+        {"a still kick does not", EventKick, 1, 0, 0, 0, false, {EventKick, 1}, RequestNone, nullptr},
+        {"launch", EventLaunch, 20, 0, 0, 0, false, {EventLaunch, 20, 0}, RequestNone, nullptr},
+        {"no launch from a rising object", EventLaunch, 20, 0, -2, 0, false, {}, RequestNone, nullptr},
+        {"push, by minus the x factor", EventBounce, 10, 0, 0, -2, false, {EventBounce, 20}, RequestNone, nullptr},
+        {"no push from a walker on the move", EventBounce, 10, 3, 0, -1, false, {}, RequestNone, nullptr},
+        {"check point", EventCheckpoint, 0, 0, 0, 0, false, {EventCheckpoint, 0}, RequestCheckpoint, nullptr},
+        {"solid: stopped at its side", EventSolid, 0, 0, 0, 0, false, {EventSolid, 0, 7, 0}, RequestNone, nullptr},
+        {"anything else goes through", EventStar, 5, 0, 0, 0, false, {EventStar, 5}, RequestNone, nullptr},
+        {"nothing at all", EventNone, 0, 0, 0, 0, false, {}, RequestNone, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,8 +202,8 @@ TEST_F(HeroContacts, RunningIntoObjects)
 
 TEST_F(HeroContacts, BumpsSwitchesAndShakes)
 {
-    ObjectType block = Kept(8);
-    block.contactKind = 11;
+    ObjectType block = Kept(KindShakingBlock);
+    block.contactKind = ContactBump;
     block.contactValue = 16;
     block.flags = ObjShakes;
     struct Case {
@@ -213,10 +213,10 @@ TEST_F(HeroContacts, BumpsSwitchesAndShakes)
         int shake;
     };
     const Case cases[] = {
-        {"from below: pushed down", 440, 440, -8, {1, -16, 0}, 3840},
-        {"from below, a little to the right", 452, 440, -8, {1, -16, 4}, 3840},
-        {"from the left: pushed left", 360, 360, 0, {2, -16}, 15},
-        {"from the right: pushed right", 520, 360, 0, {2, 16}, 15},
+        {"from below: pushed down", 440, 440, -8, {EventLaunch, -16, 0}, 3840},
+        {"from below, a little to the right", 452, 440, -8, {EventLaunch, -16, 4}, 3840},
+        {"from the left: pushed left", 360, 360, 0, {EventBounce, -16}, 15},
+        {"from the right: pushed right", 520, 360, 0, {EventBounce, 16}, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +237,7 @@ TEST_F(HeroContacts, BumpsSwitchesAndShakes)
     Put(8, 9, b);
     ResetObjects();
     ObjectType lever = Kept();
-    lever.contactKind = 12;
+    lever.contactKind = ContactSwitch;
     lever.contactValue = 1;
     ObjectType gate = Kept();
     gate.flags = ObjSwitchClears;
@@ -245,7 +245,7 @@ TEST_F(HeroContacts, BumpsSwitchesAndShakes)
     ASSERT_TRUE(Spawn(lever, 5, 5));
     HeroEventList events;
     HeroInteract(360, 360, HeroW, HeroH, false, 12, 0, events);
-    EXPECT_EQ(EventBytes(events), (Bytes{2, -16}));
+    EXPECT_EQ(EventBytes(events), (Bytes{EventBounce, -16}));
     EXPECT_EQ(LiveObjectCount(), 1);
     EXPECT_EQ(GetCell(7, 9), b);
     EXPECT_EQ(GetCell(8, 9), a);
@@ -254,38 +254,38 @@ TEST_F(HeroContacts, BumpsSwitchesAndShakes)
 TEST_F(HeroContacts, SolidObjectsComeFirstAndOnlyOnce)
 {
     ObjectType hurt = Kept(), solid = Kept();
-    hurt.contactKind = 6;
+    hurt.contactKind = EventHurt;
     hurt.contactValue = 1;
-    solid.contactKind = 3;
+    solid.contactKind = EventSolid;
     ASSERT_TRUE(Spawn(hurt, 5, 5));
     ASSERT_TRUE(Spawn(solid, 5, 5));
     ASSERT_TRUE(Spawn(solid, 5, 5));
     HeroEventList events;
     // From above, falling onto it: the fall is cut to the gap.
     HeroInteract(440, 270, HeroW, HeroH, false, 0, 20, events);
-    EXPECT_EQ(EventBytes(events), (Bytes{3, 0, 0, 280 - 1 - 266, 6, 1}));
+    EXPECT_EQ(EventBytes(events), (Bytes{EventSolid, 0, 0, 280 - 1 - 266, EventHurt, 1}));
     // From below: he loses his vertical speed only.
     HeroInteract(440, 440, HeroW, HeroH, false, 5, -8, events);
-    EXPECT_EQ(EventBytes(events), (Bytes{3, 0, 5, 0, 6, 1}));
+    EXPECT_EQ(EventBytes(events), (Bytes{EventSolid, 0, 5, 0, EventHurt, 1}));
 }
 
 TEST_F(HeroContacts, TheEventListNeverRunsOver)
 {
     ObjectType platform = Kept();
-    platform.topKind = 4;
+    platform.topKind = EventPlatform;
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(Spawn(platform, 5, 5));
     HeroEventList events;
     HeroInteract(440, 280, HeroW, HeroH, false, 0, 8, events);
-    EXPECT_EQ(events.length, 36 * 7);
-    for (int i = 0; i < events.length; i += 7)
-        EXPECT_EQ(events.bytes[i], 4);
+    EXPECT_EQ(events.length, 36 * HeroEventLength(EventPlatform));
+    for (int i = 0; i < events.length; i += HeroEventLength(EventPlatform))
+        EXPECT_EQ(events.bytes[i], EventPlatform);
 }
 
 TEST_F(HeroContacts, RollingBallsWakeAndArchesSteer)
 {
-    ObjectType rolling = Kept(), arch = Kept(9);
-    ObjectType ball = Kept(4);
+    ObjectType rolling = Kept(), arch = Kept(KindArch);
+    ObjectType ball = Kept(KindRollingBall);
     ball.slideValue = 2;
     ball.nextForm = &rolling;
     ASSERT_TRUE(Spawn(ball, 8, 1));

@@ -49,9 +49,9 @@ inline void BuildMix(Mix& m)
     t[0].slideValue = 15;
     t[0].flags = ObjPushApart;
     t[0].mirrorRule = 1;
-    t[0].contactKind = 6;
+    t[0].contactKind = wob::EventHurt;
     t[0].contactValue = 1;
-    t[0].topKind = 5;
+    t[0].topKind = wob::EventStomp;
     // 1 floater behind the scenery
     t[1].mapCollision = 1;
     t[1].flags = ObjFloats | ObjBarrier;
@@ -61,12 +61,12 @@ inline void BuildMix(Mix& m)
     t[1].sprite = nullptr;
     t[1].drawLayer = -2;
     // 2 shell
-    t[2].kind = 5;
+    t[2].kind = KindShell;
     t[2].mapCollision = 1;
     t[2].accelY = 1;
     t[2].bounceX = 64;
     t[2].flags = ObjPushApart;
-    t[2].topKind = 8;
+    t[2].topKind = wob::EventKick;
     t[2].topValue = 12;
     t[2].nextForm = &t[2];
     t[2].startSpeedX = -128;
@@ -83,20 +83,20 @@ inline void BuildMix(Mix& m)
     t[4].nextForm = &t[3];
     t[4].drawLayer = 3;
     // 5 bridge
-    t[5].kind = 1;
+    t[5].kind = KindBridge;
     t[5].width = 60;
     t[5].height = 6;
     t[5].cellWidth = 10;
     t[5].cellHeight = 6;
-    t[5].topKind = 4;
+    t[5].topKind = wob::EventPlatform;
     // 6 falling plank
-    t[6].kind = 2;
+    t[6].kind = KindFallingPlank;
     t[6].height = 6;
-    t[6].topKind = 4;
+    t[6].topKind = wob::EventPlatform;
     t[6].topValue = 4;
     t[6].mapCollision = 1;
     // 7 bouncing shot
-    t[7].kind = 3;
+    t[7].kind = KindShot;
     t[7].width = t[7].height = 8;
     t[7].mapCollision = 1;
     t[7].accelY = 1;
@@ -106,14 +106,14 @@ inline void BuildMix(Mix& m)
     t[7].soundCue = 3;
     t[7].drawLayer = 2;
     // 8 bumpable block
-    t[8].kind = 8;
+    t[8].kind = KindShakingBlock;
     t[8].flags = ObjShakes;
-    t[8].contactKind = 11;
+    t[8].contactKind = wob::ContactBump;
     t[8].contactValue = 16;
     t[8].drawLayer = 4;
     // 9 arch
-    t[9].kind = 9;
-    t[9].contactKind = 6;
+    t[9].kind = KindArch;
+    t[9].contactKind = wob::EventHurt;
     t[9].contactValue = 1;
     t[9].mirrorRule = 3;
     t[9].flags = ObjFacesHero;

@@ -130,7 +130,7 @@ TEST_F(ObjectUpdate, AWalkerTurnsAtBothEndsOfATwoCellPlatform)
     const uint16_t platform = Block(1);
     Put(5, 6, platform);
     Put(6, 6, platform);
-    ObjectType t = Mover(0, 12, 14);
+    ObjectType t = Mover(KindPlain, 12, 14);
     t.accelY = 1;
     t.bounceX = 64;
     t.slideValue = 15;
@@ -155,7 +155,7 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
 {
     ObjectType over = Kept();
     over.startSpeedX = -128; // keeps its speed
-    ObjectType shell = Kept(5, 16, 14);
+    ObjectType shell = Kept(KindShell, 16, 14);
     shell.flags = ObjPushApart;
     shell.nextForm = &over;
     struct Case {
@@ -179,7 +179,7 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
     // A shot bursts a little ahead; its target takes its hit form or goes.
     ObjectType burst = Kept();
     ObjectType hit = Kept();
-    ObjectType shot = Kept(3, 8, 8);
+    ObjectType shot = Kept(KindShot, 8, 8);
     shot.nextForm = &burst;
     ObjectType target = Kept();
     target.flags = ObjPushApart | ObjShotTarget;
@@ -193,16 +193,17 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
         EXPECT_EQ(At(1).type, &burst);
         EXPECT_EQ(At(1).x, 240 + 24);
         ASSERT_EQ(LiveObjectCount(), next ? 2 : 1);
-        if (next)
+        if (next) {
             EXPECT_EQ(At(2).type, &hit);
+        }
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 1);
+        EXPECT_EQ(due[0].kind, RequestHitStar);
         EXPECT_EQ(due[0].x, 276);
     }
 
     // A shell breaks a bridge into its planks.
-    ObjectType bridge = Kept(1, 60, 6);
+    ObjectType bridge = Kept(KindBridge, 60, 6);
     bridge.cellWidth = 10;
     ResetObjects();
     ClearSpawnRequests();
@@ -214,13 +215,13 @@ TEST_F(ObjectUpdate, ShellsAndShotsHitWhatTheyRunInto)
     EXPECT_EQ(At(1).vx, 2);
     const auto due = DueRequests();
     ASSERT_EQ(due.size(), 1u);
-    EXPECT_EQ(due[0].kind, 6);
+    EXPECT_EQ(due[0].kind, RequestDebris);
     EXPECT_EQ(due[0].value1, 6);
 }
 
 TEST_F(ObjectUpdate, WalkersPushEachOtherApart)
 {
-    ObjectType a = Kept(0, 16, 14);
+    ObjectType a = Kept(KindPlain, 16, 14);
     a.flags = ObjPushApart;
     ObjectType other = a;
     other.flags |= ObjFactorSpeed;
@@ -251,7 +252,8 @@ TEST_F(ObjectUpdate, WalkersPushEachOtherApart)
 
 TEST_F(ObjectUpdate, MapRules)
 {
-    const uint16_t deepWater = Block(0, 250), pool = Block(0, 247), deadly = Block(0, 240), barrier = Block(0, 79),
+    const uint16_t deepWater = Block(0, TagWater), pool = Block(0, TagPoolBelow), deadly = Block(0, TagDeadly),
+                   barrier = Block(0, TagBarrier),
                    wall = Block(15);
     ObjectType burst = Kept();
     struct Case {
@@ -265,25 +267,27 @@ TEST_F(ObjectUpdate, MapRules)
         bool alive;
         const ObjectType* type; // null: unchanged
         int expectedVX, expectedVY;
-        int request; // request kind queued, 0 none
+        int request; // request kind queued, RequestNone for none
     };
     const Case cases[] = {
-        {"deep water slows", 0, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 4, 1, 0},
-        {"but not kind 9", 9, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 8, 8, 0},
-        {"a floater lands on it", 0, ObjFloats, deepWater, 5, 6, 0, 0, 0, 8, true, nullptr, 0, 0, 0},
-        {"falling into a pool splashes", 0, 0, pool, 5, 7, 0, 0, 0, 8, true, nullptr, 0, 8, 2},
-        {"slowly, not", 0, 0, pool, 5, 7, 0, 0, 0, 4, true, nullptr, 0, 4, 0},
-        {"rising out of it splashes", 0, 0, pool, 5, 6, 0, -108, 0, -8, true, nullptr, 0, -8, 2},
-        {"a deadly wall ends a flag-6 object", 0, ObjDiesOnDeadly, deadly, 6, 5, 0, 0, 8, 0, false, nullptr, 0, 0,
-         0},
-        {"others pass it", 0, 0, deadly, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, 0},
-        {"the barrier stops flag 2", 0, ObjBarrier, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, -8, 0, 0},
-        {"and ends flag 2 with flag 6", 0, ObjBarrier | ObjDiesOnDeadly, barrier, 6, 5, 0, 0, 8, 0, true, &burst,
-         0, 0, 0},
-        {"others pass the barrier", 0, 0, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, 0},
-        {"a shot without bounces bursts", 3, 0, wall, 5, 6, 0, 0, 4, 8, true, &burst, 0, 0, 0},
-        {"left of the first playable column is a wall", 0, 0, 0, 0, 0, -1, 0, -8, 0, true, nullptr, 8, 0, 0},
-        {"so is the column past the level", 0, 0, 0, 0, 0, 1, 0, 8, 0, true, nullptr, -8, 0, 0},
+        {"deep water slows", KindPlain, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 4, 1, RequestNone},
+        {"but not the arch", KindArch, 0, deepWater, 5, 6, 0, 0, 8, 8, true, nullptr, 8, 8, RequestNone},
+        {"a floater lands on it", KindPlain, ObjFloats, deepWater, 5, 6, 0, 0, 0, 8, true, nullptr, 0, 0, RequestNone},
+        {"falling into a pool splashes", KindPlain, 0, pool, 5, 7, 0, 0, 0, 8, true, nullptr, 0, 8, RequestSplash},
+        {"slowly, not", KindPlain, 0, pool, 5, 7, 0, 0, 0, 4, true, nullptr, 0, 4, RequestNone},
+        {"rising out of it splashes", KindPlain, 0, pool, 5, 6, 0, -108, 0, -8, true, nullptr, 0, -8, RequestSplash},
+        {"a deadly wall ends a flag-6 object", KindPlain, ObjDiesOnDeadly, deadly, 6, 5, 0, 0, 8, 0, false, nullptr, 0,
+         0, RequestNone},
+        {"others pass it", KindPlain, 0, deadly, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, RequestNone},
+        {"the barrier stops flag 2", KindPlain, ObjBarrier, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, -8, 0,
+         RequestNone},
+        {"and ends flag 2 with flag 6", KindPlain, ObjBarrier | ObjDiesOnDeadly, barrier, 6, 5, 0, 0, 8, 0, true,
+         &burst, 0, 0, RequestNone},
+        {"others pass the barrier", KindPlain, 0, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, RequestNone},
+        {"a shot without bounces bursts", KindShot, 0, wall, 5, 6, 0, 0, 4, 8, true, &burst, 0, 0, RequestNone},
+        {"left of the first playable column is a wall", KindPlain, 0, 0, 0, 0, -1, 0, -8, 0, true, nullptr, 8, 0,
+         RequestNone},
+        {"so is the column past the level", KindPlain, 0, 0, 0, 0, 1, 0, 8, 0, true, nullptr, -8, 0, RequestNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +301,7 @@ TEST_F(ObjectUpdate, MapRules)
             Put(c.blockColumn, c.blockRow, c.block);
         ObjectType t = Mover(c.kind);
         t.flags = c.flags;
-        t.bounceX = c.kind == 3 ? 0 : 64;
+        t.bounceX = c.kind == KindShot ? 0 : 64;
         t.randomTimer = 15; // a floater's speed limit
         if (c.type == &burst)
             t.nextForm = &burst;
@@ -313,14 +317,15 @@ TEST_F(ObjectUpdate, MapRules)
         }
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), c.request ? 1u : 0u);
-        if (c.request)
+        if (c.request) {
             EXPECT_EQ(due[0].kind, c.request);
+        }
     }
 }
 
 TEST_F(ObjectUpdate, SplashesGoIntoAndOutOfTheWaterWithTheirPlaces)
 {
-    Put(5, 7, Block(0, 247));
+    Put(5, 7, Block(0, TagPoolBelow));
     const ObjectType t = Mover();
     ASSERT_TRUE(Spawn(t, 5, 5, 0, 0, 0, 8));
     ASSERT_TRUE(Spawn(t, 5, 5, 0, -52, 0, -8));
@@ -372,7 +377,7 @@ TEST_F(ObjectUpdate, LifetimeWaitsAfterHitsAndShotsWithoutNextForm)
     UpdateObjects();
     EXPECT_EQ(At(1).wait, 20);
 
-    ObjectType shot = Mover(3);
+    ObjectType shot = Mover(KindShot);
     ASSERT_TRUE(Spawn(shot, 5, 5, 0, 0, 0, 8));
     UpdateObjects();
     EXPECT_EQ(LiveObjectCount(), 1);
@@ -403,7 +408,7 @@ TEST_F(ObjectUpdate, SlidesPushOrTurnAndLiftObjectsOutOfThemselves)
         LevelWidth = MapColumns;
         LevelHeight = MapRows;
         Put(5, c.blockRow, c.block);
-        ObjectType t = Mover(0, 8, 8);
+        ObjectType t = Mover(KindPlain, 8, 8);
         t.followSlopes = 1;
         t.slideValue = c.slideValue;
         // Its bottom centre is the middle of the cell's bottom row.
@@ -454,7 +459,7 @@ TEST_F(ObjectUpdate, ObjectsFarFromTheViewAreLetGo)
 
 TEST_F(ObjectUpdate, BossPartsAreMovedByTheLevelContent)
 {
-    ObjectType body = Kept(6), part = Kept(7), thrown = Kept(7);
+    ObjectType body = Kept(KindBossBody), part = Kept(KindBossPart), thrown = Kept(KindBossPart);
     part.drawLayer = 2;
     ASSERT_TRUE(Spawn(body, 4, 3, 5, 6));
     ASSERT_TRUE(Spawn(part, 1, 1, 0, 0, 0, 0, 0, 0, 0, 77));
@@ -496,7 +501,7 @@ TEST_F(ObjectUpdate, TrailsAndFallingPlanks)
 {
     ObjectType star = Kept();
     star.flags = ObjTrail;
-    ObjectType plank = Kept(2);
+    ObjectType plank = Kept(KindFallingPlank);
     plank.topValue = 3;
     ASSERT_TRUE(Spawn(star, 2, 2, 1, 2));
     ASSERT_TRUE(Spawn(plank, 4, 2, 0, 0, 0, 4));
@@ -504,7 +509,7 @@ TEST_F(ObjectUpdate, TrailsAndFallingPlanks)
         UpdateObjects();
         const auto due = DueRequests();
         ASSERT_EQ(due.size(), 1u);
-        EXPECT_EQ(due[0].kind, 5);
+        EXPECT_EQ(due[0].kind, RequestSparkles);
         EXPECT_EQ(due[0].x, 161);
     }
     EXPECT_EQ(At(2).vy, 6); // frames 3 and 6

@@ -34,10 +34,10 @@ bool LoadTestLevel(int, int, int)
     constexpr int W = 40, H = 20;
     const uint8_t header[6] = {W, 0, H, 0, 4 * 8, 0};
     uint8_t blocks[4 * 8] = {};
-    // 0 empty; 1 ground (a wall); 2 empty with the start marker; 3 empty with Tag 16.
-    blocks[8 + 6] = 15;
-    blocks[16 + 7] = 255;
-    blocks[24 + 7] = 16;
+    // 0 empty; 1 ground (a wall); 2 empty with the start marker; 3 empty with a coin.
+    blocks[8 + 6] = SolidWall;
+    blocks[16 + 7] = TagStart;
+    blocks[24 + 7] = TagCoin;
     std::vector<uint8_t> map(W * H * 2, 0);
     auto put = [&map](int x, int y, int block) { map[(y * W + x) * 2] = static_cast<uint8_t>(block); };
     for (int x = 0; x < W; ++x)
@@ -311,9 +311,9 @@ TEST_F(PlayTest, CountTaggedCellsAndSine)
 {
     Load();
     uint8_t set[32] = {};
-    set[16 / 8] |= 1 << (16 % 8);
+    set[TagCoin / 8] |= 1 << (TagCoin % 8);
     EXPECT_EQ(CountTaggedCells(set), 2);
-    set[255 / 8] |= 1 << (255 % 8);
+    set[TagStart / 8] |= 1 << (TagStart % 8);
     EXPECT_EQ(CountTaggedCells(set), 3);
 
     struct Case {

@@ -14,7 +14,16 @@
 
 namespace {
 
+using namespace wob;
 using wobtest::LoadTestStage;
+
+// The slide classes, by the way each runs down.
+constexpr int SteepLowerLeft = SlideClass(SlideSteepLower, false), SteepLowerRight = SlideClass(SlideSteepLower, true);
+constexpr int SteepUpperLeft = SlideClass(SlideSteepUpper, false), SteepUpperRight = SlideClass(SlideSteepUpper, true);
+constexpr int ShallowLowerLeft = SlideClass(SlideShallowLower, false),
+              ShallowLowerRight = SlideClass(SlideShallowLower, true);
+constexpr int ShallowUpperLeft = SlideClass(SlideShallowUpper, false),
+              ShallowUpperRight = SlideClass(SlideShallowUpper, true);
 
 // A cell of the stage's grid and what it must hold (-1: not checked).
 struct Cell {
@@ -32,36 +41,49 @@ struct StageCase {
 };
 
 const StageCase Stages[] = {
-    {"flat.stage", 2, 11, {{2, 12, 15, 0}, {20, 11, 0, 0}}, {}, {}},
+    {"flat.stage", 2, 11, {{2, 12, SolidWall, 0}, {20, 11, 0, 0}}, {}, {}},
     // The plateau's right edge (column 8) with air beside it, the one-way
     // ledge and the single ledge.
-    {"ledges.stage", 4, 8, {{8, 9, 15, -1}, {9, 9, 0, 0}, {15, 7, 1, 0}, {17, 5, 1, 0}}, {}, {}},
-    {"walls.stage", 4, 11, {{1, 5, 15, -1}, {24, 5, 15, -1}, {11, 10, 15, -1}, {11, 9, 0, -1}, {19, 11, 15, -1}}, {}, {}},
-    {"ceiling.stage", 2, 11, {{6, 6, 15, -1}, {11, 6, 15, -1}, {17, 6, 15, -1}, {11, 7, 0, 0}, {5, 6, 0, 0}}, {}, {}},
+    {"ledges.stage", 4, 8, {{8, 9, SolidWall, -1}, {9, 9, 0, 0}, {15, 7, SolidTop, 0}, {17, 5, SolidTop, 0}}, {}, {}},
+    {"walls.stage", 4, 11,
+     {{1, 5, SolidWall, -1}, {24, 5, SolidWall, -1}, {11, 10, SolidWall, -1}, {11, 9, 0, -1}, {19, 11, SolidWall, -1}},
+     {}, {}},
+    {"ceiling.stage", 2, 11,
+     {{6, 6, SolidWall, -1}, {11, 6, SolidWall, -1}, {17, 6, SolidWall, -1}, {11, 7, 0, 0}, {5, 6, 0, 0}}, {}, {}},
     // Steep upper and lower, shallow upper and lower, each going down to the
     // right (odd) and to the left (even).
     {"slides.stage", 1, 4,
-     {{26, 5, 133, -1}, {26, 6, 131, -1}, {35, 5, 132, -1}, {35, 6, 130, -1},
-      {3, 5, 137, -1}, {4, 5, 135, -1}, {20, 5, 136, -1}, {19, 5, 134, -1}},
-     {130, 131, 132, 133, 134, 135, 136, 137}, {}},
+     {{26, 5, SteepUpperRight, -1}, {26, 6, SteepLowerRight, -1}, {35, 5, SteepUpperLeft, -1},
+      {35, 6, SteepLowerLeft, -1}, {3, 5, ShallowUpperRight, -1}, {4, 5, ShallowLowerRight, -1},
+      {20, 5, ShallowUpperLeft, -1}, {19, 5, ShallowLowerLeft, -1}},
+     {SteepLowerLeft, SteepLowerRight, SteepUpperLeft, SteepUpperRight, ShallowLowerLeft, ShallowLowerRight,
+      ShallowUpperLeft, ShallowUpperRight},
+     {}},
     // The basin's water under its waves, the pool's surface (an animation
     // that reads as code 0 but can be stood on) and the pool code under it.
-    {"water.stage", 2, 7, {{10, 10, 0, 250}, {10, 9, 0, 0}, {21, 8, 1, 0}, {21, 9, -1, 247}}, {}, {250, 247}},
+    {"water.stage", 2, 7, {{10, 10, 0, TagWater}, {10, 9, 0, 0}, {21, 8, SolidTop, 0}, {21, 9, -1, TagPoolBelow}}, {},
+     {TagWater, TagPoolBelow}},
     {"currents.stage", 1, 13,
-     {{3, 13, 0, 81}, {8, 13, 0, 80}, {16, 13, 0, 82}, {20, 13, 0, 83}, {20, 5, 0, 80}, {24, 5, 0, 84},
-      {28, 13, 0, 81}, {28, 12, 0, 9}, {36, 13, 0, 97}, {47, 13, 0, 98}, {51, 13, 0, 99}, {55, 5, 0, 100}},
-     {}, {80, 81, 82, 83, 84, 85, 96, 97, 98, 99, 100}},
+     {{3, 13, 0, TagCurrentRight}, {8, 13, 0, TagCurrentEnd}, {16, 13, 0, TagCurrentLeft},
+      {20, 13, 0, TagCurrentUp}, {20, 5, 0, TagCurrentEnd}, {24, 5, 0, TagCurrentDown},
+      {28, 13, 0, TagCurrentRight}, {28, 12, 0, 9}, {36, 13, 0, TagStreamRight}, {47, 13, 0, TagStreamLeft},
+      {51, 13, 0, TagStreamUp}, {55, 5, 0, TagStreamDown}},
+     {},
+     {TagCurrentEnd, TagCurrentRight, TagCurrentLeft, TagCurrentUp, TagCurrentDown, TagCurrentInside, TagStreamEnd,
+      TagStreamRight, TagStreamLeft, TagStreamUp, TagStreamDown}},
     // Ten cells (300 pixels) between the first pair; the second right wrap
     // has no left wrap after it.
-    {"wraps.stage", 2, 11, {{4, 11, 0, 74}, {14, 11, 0, 75}, {36, 11, 0, 74}, {24, 11, 0, 75}, {40, 10, 0, 76}, {40, 17, 0, 77}},
-     {}, {74, 75, 76, 77}},
+    {"wraps.stage", 2, 11,
+     {{4, 11, 0, TagWrapRight}, {14, 11, 0, TagWrapLeft}, {36, 11, 0, TagWrapRight}, {24, 11, 0, TagWrapLeft},
+      {40, 10, 0, TagWrapDown}, {40, 17, 0, TagWrapUp}},
+     {}, {TagWrapRight, TagWrapLeft, TagWrapDown, TagWrapUp}},
     // Dive spot with door 3 and section 2 above it, the destination with the
     // same door, each over a pool.
     {"dive.stage", 1, 9,
-     {{6, 8, 0, 244}, {6, 7, 0, 3}, {6, 6, 0, 2}, {20, 8, 0, 246}, {20, 7, 0, 3}, {20, 6, 0, 2},
-      {6, 10, 1, 0}, {6, 11, -1, 247}, {20, 11, -1, 247}},
-     {}, {244, 246, 247}},
-    {"spring.stage", 3, 11, {{10, 11, 0, 236}, {10, 12, 15, 0}}, {}, {236}},
+     {{6, 8, 0, TagDive}, {6, 7, 0, 3}, {6, 6, 0, 2}, {20, 8, 0, TagDiveTarget}, {20, 7, 0, 3}, {20, 6, 0, 2},
+      {6, 10, SolidTop, 0}, {6, 11, -1, TagPoolBelow}, {20, 11, -1, TagPoolBelow}},
+     {}, {TagDive, TagDiveTarget, TagPoolBelow}},
+    {"spring.stage", 3, 11, {{10, 11, 0, TagSpring}, {10, 12, SolidWall, 0}}, {}, {TagSpring}},
 };
 
 TEST(TestStages, CompileLoadAndHoldTheirCells)
@@ -109,11 +131,11 @@ TEST(TestStages, WrapPairsHaveNothingBetweenThem)
     int grid = 0;
     ASSERT_TRUE(LoadTestStage("wraps.stage", grid));
     for (int x = grid + 5; x < grid + 14; ++x)
-        EXPECT_NE(int{wob::GetTag(x, 11)}, 75) << x;
+        EXPECT_NE(int{wob::GetTag(x, 11)}, wob::TagWrapLeft) << x;
     for (int x = grid + 37; x < wob::LevelWidth; ++x)
-        EXPECT_NE(int{wob::GetTag(x, 11)}, 75) << "the second right wrap must find its partner behind it";
+        EXPECT_NE(int{wob::GetTag(x, 11)}, wob::TagWrapLeft) << "the second right wrap must find its partner behind it";
     for (int y = 11; y < 17; ++y)
-        EXPECT_NE(int{wob::GetTag(grid + 40, y)}, 77) << y;
+        EXPECT_NE(int{wob::GetTag(grid + 40, y)}, wob::TagWrapUp) << y;
     wob::ResetLevelMap();
 }
 

@@ -33,6 +33,8 @@
 #include "PngOut.h"
 #include "ToolFiles.h"
 #include "data/PackedStream.h"
+#include "play/codes/CellTags.h"
+#include "play/codes/SolidClasses.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -178,7 +180,7 @@ struct Stage {
         if (x < 0 || y < 0 || x >= MapW || y >= MapH)
             return 0;
         const Block& b = BlockOf(Cell(x, y));
-        return b.solid == 255 ? 0 : b.tag;
+        return b.solid == wob::SolidAnimated ? 0 : b.tag;
     }
     int Row0Tag(int x) const { return BlockOf(Cell(x, 0)).tag; }
 };
@@ -224,7 +226,7 @@ bool ReadStage(const std::string& prefix, Stage& s)
         s.blocks.push_back({static_cast<uint16_t>(p[0] | p[1] << 8), static_cast<uint16_t>(p[2] | p[3] << 8), p[4], p[5],
                             p[6], p[7]});
     }
-    while (s.firstColumn < MapW && s.Row0Tag(s.firstColumn) == 255)
+    while (s.firstColumn < MapW && s.Row0Tag(s.firstColumn) == wob::TagStart)
         ++s.firstColumn;
     FindAnimations(s);
     return true;
@@ -237,22 +239,22 @@ void StripeFill(Stage& s)
     while (c < 159 && s.Row0Tag(c) != 0)
         ++c;
     ++c;
-    if (c >= 159 || s.Tag(c, 0) != 79)
+    if (c >= 159 || s.Tag(c, 0) != wob::TagBarrier)
         return;
     ++c;
-    while (c < 159 && s.Tag(c, 0) != 79)
+    while (c < 159 && s.Tag(c, 0) != wob::TagBarrier)
         ++c;
     ++c;
     if (c >= 159)
         return;
-    for (; c < 159 && s.Tag(c, 0) != 79; ++c) {
+    for (; c < 159 && s.Tag(c, 0) != wob::TagBarrier; ++c) {
         const uint16_t a = s.Cell(c, 0), b = s.Cell(c, 1);
         int r = 0;
-        while (r < 111 && s.Tag(c, r) != 79)
+        while (r < 111 && s.Tag(c, r) != wob::TagBarrier)
             ++r;
         if (r >= 111)
             continue;
-        for (int y = r + 1; y < 111 && s.Tag(c, y) != 79; ++y)
+        for (int y = r + 1; y < 111 && s.Tag(c, y) != wob::TagBarrier; ++y)
             s.map[static_cast<size_t>(c) * MapH + y] = (y % 2 == 0) ? a : b;
     }
 }
@@ -267,7 +269,7 @@ void FindAnimations(Stage& s)
     };
     for (int col = 0; col < s.firstColumn; ++col) {
         int k = 0;
-        while (k < MapH && s.BlockOf(s.Cell(col, k)).tag == 255) {
+        while (k < MapH && s.BlockOf(s.Cell(col, k)).tag == wob::TagStart) {
             s.anims.push_back({col, k + 1});
             int r = k + 2; // the row after the mark is always a frame
             while (r < MapH && !empty(col, r))
@@ -282,7 +284,7 @@ void FindAnimations(Stage& s)
 Block Resolve(const Stage& s, int x, int y)
 {
     const Block b = s.BlockOf(s.Cell(x, y));
-    if (b.solid != 255)
+    if (b.solid != wob::SolidAnimated)
         return b;
     if (b.tag < s.anims.size() && s.anims[b.tag].second < MapH)
         return s.BlockOf(s.Cell(s.anims[b.tag].first, s.anims[b.tag].second));
@@ -456,86 +458,86 @@ struct Marker {
 
 bool MarkerFor(int tag, int above, Marker& m)
 {
-    const int mod = above <= 15 ? above : 0;
+    const int mod = wob::ModifierOf(above);
     const uint32_t enemy = 0xC02020, white = 0xFFFFFF;
     auto label = [&](const std::string& t, uint32_t bg, uint32_t fg = 0xFFFFFF) {
         m = {t, fg, bg, 0};
         return true;
     };
     switch (tag) {
-    case 16: m = {"", 0xFFE040, 0x806000, 1}; return true;
-    case 17: m = {"v", 0xFFE040, 0x806000, 1}; return true;
-    case 18: m = {"", 0x60FFFF, 0x106080, 2}; return true;
-    case 19: m = {"v", 0x60FFFF, 0x106080, 2}; return true;
-    case 25: return label("W", 0x8020C0);
-    case 26: return label("O", 0x8020C0);
-    case 27: case 28: return label("B", 0x8020C0);
-    case 29: return label("E", 0x8020C0);
-    case 30: return label("R", 0x8020C0);
-    case 31: return label("T", 0x8020C0);
-    case 32: return label("J" + Hex(mod), 0x2060C0);
-    case 58: return label("BM", 0x404040);
-    case 59: return label("?", 0xC0A000, 0);
-    case 60: return label("EG", 0xC06080);
-    case 61: case 63: return label("BB", 0x806040);
-    case 62: return label("HB", 0x806040);
-    case 64: return label("PL" + Hex(mod), 0x2080A0);
-    case 66: return label("BR" + Hex(mod), 0x2080A0);
-    case 68: return label("FP", 0x2080A0);
-    case 72: return label("M" + std::to_string(mod), 0xC0A000, 0);
-    case 74: return label("W>", 0x606060);
-    case 75: return label("W<", 0x606060);
-    case 76: return label("Wv", 0x606060);
-    case 77: return label("W^", 0x606060);
-    case 78: return label("CP", 0x20A040);
-    case 79: m = {"", 0xFF8000, 0, 4}; return true;
-    case 80: return label("C-", 0x2040A0);
-    case 81: return label("C>", 0x2040A0);
-    case 82: return label("C<", 0x2040A0);
-    case 83: return label("C^", 0x2040A0);
-    case 84: return label("Cv", 0x2040A0);
-    case 85: return label("C#", 0x2040A0);
-    case 96: return label("S-", 0x2040A0);
-    case 97: return label("S>", 0x2040A0);
-    case 98: return label("S<", 0x2040A0);
-    case 99: return label("S^", 0x2040A0);
-    case 100: return label("Sv", 0x2040A0);
-    case 128: return label("CR", enemy);
-    case 129: return label("BI", enemy);
-    case 130: return label("FF", enemy);
-    case 131: return label("SN", enemy);
-    case 132: return label(mod ? "BA" : "WO", enemy);
-    case 133: return label("HO", enemy);
-    case 134: return label("CA", enemy);
-    case 135: return label("TU", enemy);
-    case 136: return label("FI", enemy);
-    case 137: return label("ST", enemy);
-    case 138: return label("HE", enemy);
-    case 139: return label("AR", enemy);
-    case 140: return label("BO", enemy);
-    case 143: return label("RB", enemy);
-    case 236: return label("SP", 0x20A0A0);
-    case 237: return label("OE", 0x20A040);
-    case 238: case 239: return label("BS", enemy);
-    case 240: m = {"", 0xFF2020, 0, 5}; return true;
-    case 242: return label("DR" + Hex(mod), 0x2020A0);
-    case 244: return label("DV" + Hex(mod), 0x2020A0);
-    case 245: m = {"", 0x40FFC0, 0, 3}; return true;
-    case 246: return label("DT" + Hex(mod), 0x2020A0);
-    case 247: m = {"", 0x40FFC0, 0, 3}; return true;
-    case 248: return label("EX" + std::to_string(mod), 0x00B000);
-    case 250: m = {"", 0x80C0FF, 0, 3}; return true;
-    case 251: return label("S" + std::to_string(mod), 0xC0A000, 0);
-    case 252: return label("SH", 0x2060C0);
-    case 253: case 254: return label("L" + Hex(mod), 0xA000A0);
-    case 255: return label("ST", 0x00E000, 0);
+    case wob::TagCoin: m = {"", 0xFFE040, 0x806000, 1}; return true;
+    case wob::TagCoinFalling: m = {"v", 0xFFE040, 0x806000, 1}; return true;
+    case wob::TagDiamond: m = {"", 0x60FFFF, 0x106080, 2}; return true;
+    case wob::TagDiamondFalling: m = {"v", 0x60FFFF, 0x106080, 2}; return true;
+    case wob::TagLetterW: return label("W", 0x8020C0);
+    case wob::TagLetterO: return label("O", 0x8020C0);
+    case wob::TagLetterB: case wob::TagLetterB2: return label("B", 0x8020C0);
+    case wob::TagLetterE: return label("E", 0x8020C0);
+    case wob::TagLetterR: return label("R", 0x8020C0);
+    case wob::TagLetterT: return label("T", 0x8020C0);
+    case wob::TagJet: return label("J" + Hex(mod), 0x2060C0);
+    case wob::TagBossMusic: return label("BM", 0x404040);
+    case wob::TagHint: return label("?", 0xC0A000, 0);
+    case wob::TagEasterEgg: return label("EG", 0xC06080);
+    case wob::TagEasterBlock: case wob::TagBreakBlock: return label("BB", 0x806040);
+    case wob::TagHiddenBlock: return label("HB", 0x806040);
+    case wob::TagPlatform: return label("PL" + Hex(mod), 0x2080A0);
+    case wob::TagBridge: return label("BR" + Hex(mod), 0x2080A0);
+    case wob::TagFallingPlank: return label("FP", 0x2080A0);
+    case wob::TagMessage: return label("M" + std::to_string(mod), 0xC0A000, 0);
+    case wob::TagWrapRight: return label("W>", 0x606060);
+    case wob::TagWrapLeft: return label("W<", 0x606060);
+    case wob::TagWrapDown: return label("Wv", 0x606060);
+    case wob::TagWrapUp: return label("W^", 0x606060);
+    case wob::TagCheckpoint: return label("CP", 0x20A040);
+    case wob::TagBarrier: m = {"", 0xFF8000, 0, 4}; return true;
+    case wob::TagCurrentEnd: return label("C-", 0x2040A0);
+    case wob::TagCurrentRight: return label("C>", 0x2040A0);
+    case wob::TagCurrentLeft: return label("C<", 0x2040A0);
+    case wob::TagCurrentUp: return label("C^", 0x2040A0);
+    case wob::TagCurrentDown: return label("Cv", 0x2040A0);
+    case wob::TagCurrentInside: return label("C#", 0x2040A0);
+    case wob::TagStreamEnd: return label("S-", 0x2040A0);
+    case wob::TagStreamRight: return label("S>", 0x2040A0);
+    case wob::TagStreamLeft: return label("S<", 0x2040A0);
+    case wob::TagStreamUp: return label("S^", 0x2040A0);
+    case wob::TagStreamDown: return label("Sv", 0x2040A0);
+    case wob::TagCrab: return label("CR", enemy);
+    case wob::TagBird: return label("BI", enemy);
+    case wob::TagFlyingFish: return label("FF", enemy);
+    case wob::TagSnail: return label("SN", enemy);
+    case wob::TagWorm: return label(mod ? "BA" : "WO", enemy);
+    case wob::TagHopper: return label("HO", enemy);
+    case wob::TagCaterpillar: return label("CA", enemy);
+    case wob::TagTurtle: return label("TU", enemy);
+    case wob::TagFish: return label("FI", enemy);
+    case wob::TagStilt: return label("ST", enemy);
+    case wob::TagHedgehog: return label("HE", enemy);
+    case wob::TagArch: return label("AR", enemy);
+    case wob::TagBouncer: return label("BO", enemy);
+    case wob::TagRollingBall: return label("RB", enemy);
+    case wob::TagSpring: return label("SP", 0x20A0A0);
+    case wob::TagOpenExit: return label("OE", 0x20A040);
+    case wob::TagBossEntrance: case wob::TagBoss: return label("BS", enemy);
+    case wob::TagDeadly: m = {"", 0xFF2020, 0, 5}; return true;
+    case wob::TagDoor: return label("DR" + Hex(mod), 0x2020A0);
+    case wob::TagDive: return label("DV" + Hex(mod), 0x2020A0);
+    case wob::TagPool: m = {"", 0x40FFC0, 0, 3}; return true;
+    case wob::TagDiveTarget: return label("DT" + Hex(mod), 0x2020A0);
+    case wob::TagPoolBelow: m = {"", 0x40FFC0, 0, 3}; return true;
+    case wob::TagExit: return label("EX" + std::to_string(mod), 0x00B000);
+    case wob::TagWater: m = {"", 0x80C0FF, 0, 3}; return true;
+    case wob::TagSwitch: return label("S" + std::to_string(mod), 0xC0A000, 0);
+    case wob::TagSplashHide: return label("SH", 0x2060C0);
+    case wob::TagLockOutsideCurrent: case wob::TagLock: return label("L" + Hex(mod), 0xA000A0);
+    case wob::TagStart: return label("ST", 0x00E000, 0);
     default: break;
     }
-    if (tag >= 176 && tag <= 191)
-        return label("K" + Hex(tag - 176), 0x805020);
-    if (tag >= 192 && tag <= 207)
-        return label("H" + Hex(tag - 192), 0x805020);
-    if (tag >= 16)
+    if (tag >= wob::TagCrateCoin && tag <= wob::TagCrateLast)
+        return label("K" + Hex(tag - wob::TagCrateCoin), 0x805020);
+    if (tag >= wob::TagHiddenCrateCoin && tag <= wob::TagHiddenCrateLast)
+        return label("H" + Hex(tag - wob::TagHiddenCrateCoin), 0x805020);
+    if (tag > wob::LastModifier)
         return label(std::to_string(tag), 0x404040, white);
     return false;
 }

@@ -162,7 +162,7 @@ void FinishLoad()
     if (PlayHooks.PrepareObjects)
         PlayHooks.PrepareObjects(start.x, start.y);
     BuildAnimationTable();
-    Queue(21, 0, 0, 0, 0, 0);
+    Queue(RequestLevelStart, 0, 0, 0, 0, 0);
     SetPalette(CurrentLevel.palette ? CurrentLevel.palette : PaletteTable);
     RunBackdrop(0);
     if (PlayHooks.ResetHeroSpecialMode)
@@ -172,7 +172,7 @@ void FinishLoad()
     EnterLevel();
     Hook(0, 0, 0, 0, (DemoPlay || IntroPlay) ? -4 : -2);
     if (IntroPlay)
-        Queue(9, 0, 0, 25, 0, 0);
+        Queue(RequestMessage, 0, 0, 25, 0, 0);
 }
 
 void TryLoadData()
@@ -185,7 +185,7 @@ void TryLoadData()
 
 void LeaveLevel()
 {
-    Queue(23, 0, 0, 0, 0, 0);
+    Queue(RequestLevelEnd, 0, 0, 0, 0, 0);
     Level.LevelLive = false;
     ClearSounds();
     ClearPage();
@@ -277,7 +277,7 @@ void DrawTitleOverlay()
 bool HeroInterruptible()
 {
     const int mode = PlayHooks.HeroMode ? PlayHooks.HeroMode() : 0;
-    return mode < 6 || mode > 11;
+    return HeroModeMayBeInterrupted(mode);
 }
 
 void FillPlayTrace(PlayTraceInfo& t)
@@ -421,7 +421,7 @@ bool PlayStep()
     Level.Relocate = false;
     const int mode = PlayHooks.HeroMode ? PlayHooks.HeroMode() : 0;
     const int subMode = PlayHooks.HeroSubMode ? PlayHooks.HeroSubMode() : 0;
-    const bool frontEarly = (mode == 6 || mode == 7 || mode == 8) && subMode != 1;
+    const bool frontEarly = HeroModeIsDeath(mode) && subMode != DeathBehindForeground;
     if (frontEarly)
         DrawFrontLayers();
 
@@ -528,7 +528,7 @@ void LoseLife()
     ClearDisplay();
     SetPalette(CurrentLevel.palette ? CurrentLevel.palette : PaletteTable);
     RunBackdrop(0);
-    Queue(22, 0, 0, 0, 0, 0);
+    Queue(RequestLevelRestart, 0, 0, 0, 0, 0);
     Level.NextStart = Level.Checkpoint;
     Level.CentreStart = false;
     Level.Relocate = true;
@@ -545,13 +545,14 @@ void GoThroughDoor(int doorId, int destTag, int heroMode)
     for (int x = CountAnimationColumns(); x <= 159; ++x)
         for (int y = 3; y <= 111; ++y) {
             const int tag = GetTag(x, y);
-            if ((tag == destTag || tag == 242) && GetTag(x, y - 1) == doorId) {
+            if ((tag == destTag || tag == TagDoor) && GetTag(x, y - 1) == doorId) {
                 ClearSounds();
                 ClearPage();
                 ClearDisplay();
                 SetPalette(CurrentLevel.palette ? CurrentLevel.palette : PaletteTable);
                 RunBackdrop(GetTag(x, y - 2));
-                if (GetTag(x + 1, y - 1) == 7 && GetTag(x - 1, y - 1) == 7 && PlayHooks.RestoreDiveBackdropOffset)
+                if (GetTag(x + 1, y - 1) == ModifierKeepBackdrop && GetTag(x - 1, y - 1) == ModifierKeepBackdrop &&
+                    PlayHooks.RestoreDiveBackdropOffset)
                     PlayHooks.RestoreDiveBackdropOffset();
                 Level.NextStart = {x, y + 1};
                 Level.CentreStart = GetTag(x + 1, y) == GetTag(x, y);

@@ -5,6 +5,9 @@
 // services the level content calls.
 #include <cstdint>
 
+#include "play/codes/HeroModes.h"
+#include "play/codes/SpawnKinds.h"
+
 namespace wob {
 
 struct CellPos {
@@ -52,6 +55,8 @@ void EnterLevel();
 void SetCheckpoint(int x, int y, int offsetX, int offsetY);
 void FinishLevel(int stages);
 void LoseLife();
+// The door or dive spot destTag under doorId; he comes out in heroMode (a
+// HeroModeCode).
 void GoThroughDoor(int doorId, int destTag, int heroMode);
 // Cells of the playable map whose Tag is in the 256-bit set (32 bytes).
 int CountTaggedCells(const uint8_t set[32]);

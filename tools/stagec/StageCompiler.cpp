@@ -1,6 +1,8 @@
 #include "StageCompiler.h"
 
 #include "data/PackedStream.h"
+#include "play/codes/CellTags.h"
+#include "play/codes/SolidClasses.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +22,7 @@ constexpr int MaxIncludeDepth = 8;
 
 constexpr uint16_t Opaque = 0x1000, Foreground = 0x2000, Flipped = 0x4000, Mirrored = 0x8000;
 
-constexpr uint8_t TagStart = 255, TagStripe = 79, TagExit = 248;
+using namespace wob; // the game's codes: CellTags.h, SolidClasses.h
 
 struct NamedTag {
     const char* name;
@@ -29,25 +31,34 @@ struct NamedTag {
 
 // Codes of the map that the game reads, by the names the sources use.
 const NamedTag TagNames[] = {
-    {"coin", 16}, {"coin-falling", 17}, {"diamond", 18}, {"diamond-falling", 19},
-    {"letter-w", 25}, {"letter-o", 26}, {"letter-b", 27}, {"letter-b2", 28}, {"letter-e", 29}, {"letter-r", 30},
-    {"letter-t", 31}, {"jet", 32}, {"boss-music", 58}, {"hint", 59}, {"easter-egg", 60}, {"easter-block", 61},
-    {"hidden-block", 62}, {"break-block", 63}, {"platform", 64}, {"bridge", 66}, {"falling-plank", 68},
-    {"message", 72}, {"wrap-right", 74}, {"wrap-left", 75}, {"wrap-down", 76}, {"wrap-up", 77},
-    {"checkpoint", 78}, {"barrier", 79}, {"current-end", 80}, {"current-right", 81}, {"current-left", 82},
-    {"current-up", 83}, {"current-down", 84}, {"current-inside", 85}, {"stream-end", 96}, {"stream-right", 97},
-    {"stream-left", 98}, {"stream-up", 99}, {"stream-down", 100}, {"crab", 128}, {"bird", 129},
-    {"flying-fish", 130}, {"snail", 131}, {"worm", 132}, {"hopper", 133}, {"caterpillar", 134}, {"turtle", 135},
-    {"fish", 136}, {"stilt", 137}, {"hedgehog", 138}, {"arch", 139}, {"bouncer", 140}, {"rolling-ball", 143},
-    {"crate-coin", 176}, {"crate-diamond", 177}, {"crate-coins", 178}, {"crate-diamonds", 179},
-    {"crate-heart", 180}, {"crate-star", 181}, {"crate-super-heart", 182}, {"crate-life", 183},
-    {"crate-empty", 184}, {"hidden-crate-coin", 192}, {"hidden-crate-diamond", 193},
-    {"hidden-crate-coins", 194}, {"hidden-crate-diamonds", 195}, {"hidden-crate-heart", 196},
-    {"hidden-crate-star", 197}, {"hidden-crate-super-heart", 198}, {"hidden-crate-life", 199},
-    {"hidden-crate-empty", 200}, {"spring", 236}, {"open-exit", 237}, {"boss-entrance", 238}, {"boss", 239},
-    {"deadly", 240}, {"door", 242}, {"dive", 244}, {"pool", 245}, {"dive-target", 246}, {"pool-below", 247},
-    {"exit", 248}, {"water", 250}, {"switch", 251}, {"splash-hide", 252}, {"lock-outside-current", 253},
-    {"lock", 254}, {"start", 255},
+    {"coin", TagCoin}, {"coin-falling", TagCoinFalling}, {"diamond", TagDiamond},
+    {"diamond-falling", TagDiamondFalling}, {"letter-w", TagLetterW}, {"letter-o", TagLetterO},
+    {"letter-b", TagLetterB}, {"letter-b2", TagLetterB2}, {"letter-e", TagLetterE}, {"letter-r", TagLetterR},
+    {"letter-t", TagLetterT}, {"jet", TagJet}, {"boss-music", TagBossMusic}, {"hint", TagHint},
+    {"easter-egg", TagEasterEgg}, {"easter-block", TagEasterBlock}, {"hidden-block", TagHiddenBlock},
+    {"break-block", TagBreakBlock}, {"platform", TagPlatform}, {"bridge", TagBridge},
+    {"falling-plank", TagFallingPlank}, {"message", TagMessage}, {"wrap-right", TagWrapRight},
+    {"wrap-left", TagWrapLeft}, {"wrap-down", TagWrapDown}, {"wrap-up", TagWrapUp}, {"checkpoint", TagCheckpoint},
+    {"barrier", TagBarrier}, {"current-end", TagCurrentEnd}, {"current-right", TagCurrentRight},
+    {"current-left", TagCurrentLeft}, {"current-up", TagCurrentUp}, {"current-down", TagCurrentDown},
+    {"current-inside", TagCurrentInside}, {"stream-end", TagStreamEnd}, {"stream-right", TagStreamRight},
+    {"stream-left", TagStreamLeft}, {"stream-up", TagStreamUp}, {"stream-down", TagStreamDown}, {"crab", TagCrab},
+    {"bird", TagBird}, {"flying-fish", TagFlyingFish}, {"snail", TagSnail}, {"worm", TagWorm},
+    {"hopper", TagHopper}, {"caterpillar", TagCaterpillar}, {"turtle", TagTurtle}, {"fish", TagFish},
+    {"stilt", TagStilt}, {"hedgehog", TagHedgehog}, {"arch", TagArch}, {"bouncer", TagBouncer},
+    {"rolling-ball", TagRollingBall}, {"crate-coin", TagCrateCoin}, {"crate-diamond", TagCrateDiamond},
+    {"crate-coins", TagCrateCoins}, {"crate-diamonds", TagCrateDiamonds}, {"crate-heart", TagCrateHeart},
+    {"crate-star", TagCrateStar}, {"crate-super-heart", TagCrateSuperHeart}, {"crate-life", TagCrateLife},
+    {"crate-empty", TagCrateEmpty}, {"hidden-crate-coin", TagHiddenCrateCoin},
+    {"hidden-crate-diamond", TagHiddenCrateDiamond}, {"hidden-crate-coins", TagHiddenCrateCoins},
+    {"hidden-crate-diamonds", TagHiddenCrateDiamonds}, {"hidden-crate-heart", TagHiddenCrateHeart},
+    {"hidden-crate-star", TagHiddenCrateStar}, {"hidden-crate-super-heart", TagHiddenCrateSuperHeart},
+    {"hidden-crate-life", TagHiddenCrateLife}, {"hidden-crate-empty", TagHiddenCrateEmpty}, {"spring", TagSpring},
+    {"open-exit", TagOpenExit}, {"boss-entrance", TagBossEntrance}, {"boss", TagBoss}, {"deadly", TagDeadly},
+    {"door", TagDoor}, {"dive", TagDive}, {"pool", TagPool}, {"dive-target", TagDiveTarget},
+    {"pool-below", TagPoolBelow}, {"exit", TagExit}, {"water", TagWater}, {"switch", TagSwitch},
+    {"splash-hide", TagSplashHide}, {"lock-outside-current", TagLockOutsideCurrent}, {"lock", TagLock},
+    {"start", TagStart},
 };
 
 struct Block {
@@ -331,30 +342,30 @@ private:
         if (value == "empty")
             out = 0;
         else if (value == "top")
-            out = 1;
+            out = SolidTop;
         else if (value == "wall")
-            out = 15;
+            out = SolidWall;
         else if (value.rfind("slide:", 0) == 0) {
             const size_t c = value.find(':', 6);
             if (c == std::string::npos)
                 return Fail(at, "expected slide:ORIENTATION:DIRECTION");
             const std::string o = value.substr(6, c - 6), d = value.substr(c + 1);
-            int orient = 0;
+            SlideOrientation orient = SlideSteepLower;
             if (o == "steep-lower")
-                orient = 1;
+                orient = SlideSteepLower;
             else if (o == "steep-upper")
-                orient = 2;
+                orient = SlideSteepUpper;
             else if (o == "shallow-lower")
-                orient = 3;
+                orient = SlideShallowLower;
             else if (o == "shallow-upper")
-                orient = 4;
+                orient = SlideShallowUpper;
             else
                 return Fail(at, "a slide is steep-lower, steep-upper, shallow-lower or shallow-upper");
             if (d != "right" && d != "left")
                 return Fail(at, "a slide goes down to the right or to the left");
-            out = static_cast<uint8_t>(128 | orient << 1 | (d == "right" ? 1 : 0));
+            out = SlideClass(orient, d == "right");
         } else if (ParseInt(value, v)) {
-            if (v < 0 || v > 254)
+            if (v < 0 || v >= SolidAnimated)
                 return Fail(at, "solid is 0..254 (255 is for animated cells: use anim=)");
             out = static_cast<uint8_t>(v);
         } else {
@@ -592,12 +603,13 @@ private:
                         auto mt = marks_.find(m);
                         if (mt == marks_.end())
                             return Fail(mAt, std::string("no mark is defined for '") + m + "'");
-                        if (b.solid == 255)
+                        if (b.solid == SolidAnimated)
                             return Fail(mAt, std::string("a mark cannot go on the animated block '") + c + "'");
                         // Objects in water are usual: the hero keeps swimming
                         // through their cells, so only other codes are worth
                         // a word.
-                        const bool inWater = b.tag == 250 && mt->second.first >= 16 && mt->second.first < 240;
+                        const int code = mt->second.first;
+                        const bool inWater = b.tag == TagWater && code > LastModifier && code < TagDeadly;
                         if (b.tag != 0 && b.tag != mt->second.first && !inWater)
                             Warn(mAt, std::string("the mark replaces code ") + std::to_string(b.tag) + " of block '" +
                                           c + "'");
@@ -653,7 +665,7 @@ private:
                 return Fail(fillWhere_, std::string("no block is defined for '") + fill_ + "'");
             if (!ResolveLegend(it->second, fill))
                 return false;
-            if (fill.tag != 0 || fill.solid == 255)
+            if (fill.tag != 0 || fill.solid == SolidAnimated)
                 return Fail(fillWhere_, "the fill block must carry no code and no animation");
         }
         std::vector<std::vector<int>> switchColumns;
@@ -666,7 +678,7 @@ private:
                     return Fail(s.where, std::string("no block is defined for '") + sym + "'");
                 if (!ResolveLegend(it->second, k ? b : a))
                     return false;
-                if ((k ? b : a).solid == 255)
+                if ((k ? b : a).solid == SolidAnimated)
                     return Fail(s.where, std::string("block '") + sym + "' is animated and cannot be switched");
             }
             if (a == b)
@@ -693,7 +705,7 @@ private:
         // column with code 0 in row 0 must end the switch columns, and one
         // with code 79 must follow it when the grid starts with a stripe
         // region.
-        const bool stripes = grid[0].tag == TagStripe;
+        const bool stripes = grid[0].tag == TagBarrier;
         const bool terminator = !switchColumns.empty() || stripes;
         if (!terminator && grid[0].tag != 0)
             return Fail(gridAt[0], "the top-left cell of the map must carry no code (the game would take its column for a switch column)");
@@ -790,7 +802,7 @@ private:
                 if (i >= MaxAnimations)
                     return Fail(anims_[i].where, "a stage holds at most 256 animations");
                 b = Block{};
-                b.solid = 255;
+                b.solid = SolidAnimated;
                 b.tag = static_cast<uint8_t>(i);
                 return true;
             }
@@ -802,7 +814,7 @@ private:
     bool CheckStage(CompiledStage& out, const std::vector<Block>& grid, const std::vector<Where>& gridAt, int gridW)
     {
         const int h = out.height;
-        auto tagAt = [&](int gx, int y) { return grid[static_cast<size_t>(y) * gridW + gx].solid == 255 ? 0 : grid[static_cast<size_t>(y) * gridW + gx].tag; };
+        auto tagAt = [&](int gx, int y) { return grid[static_cast<size_t>(y) * gridW + gx].solid == SolidAnimated ? 0 : grid[static_cast<size_t>(y) * gridW + gx].tag; };
         auto at = [&](int gx, int y) { return gridAt[static_cast<size_t>(y) * gridW + gx]; };
 
         // The hero starts at the first code 255, column by column.
@@ -824,27 +836,27 @@ private:
             for (int y = 0; y < h; ++y)
                 if (tagAt(gx, y) == TagExit) {
                     const int above = y > 0 ? tagAt(gx, y - 1) : 0;
-                    if (above == 0 || above > 15)
+                    if (above == 0 || above > LastModifier)
                         Warn(at(gx, y), "this exit has no stage count above it (a code 1..15): it advances no stage");
                 }
 
         // The stripe region, walked the way the game walks it at every
         // entry, so that no span runs past the bottom of the stage.
-        if (tagAt(0, 0) == TagStripe) {
+        if (tagAt(0, 0) == TagBarrier) {
             int c = 1;
-            while (c < gridW && tagAt(c, 0) != TagStripe)
+            while (c < gridW && tagAt(c, 0) != TagBarrier)
                 ++c;
             if (c >= gridW)
                 return Fail(at(0, 0), "the stripe region has no second mark (code 79) in row 0");
             ++c;
-            for (; c < gridW && tagAt(c, 0) != TagStripe; ++c) {
+            for (; c < gridW && tagAt(c, 0) != TagBarrier; ++c) {
                 int r = 0;
-                while (r < h && tagAt(c, r) != TagStripe)
+                while (r < h && tagAt(c, r) != TagBarrier)
                     ++r;
                 if (r >= h)
                     continue; // a column without a span is left as it is
                 int e = r + 1;
-                while (e < h && tagAt(c, e) != TagStripe)
+                while (e < h && tagAt(c, e) != TagBarrier)
                     ++e;
                 if (e >= h)
                     return Fail(at(c, r), "this stripe span has no closing mark (code 79) inside the stage");
@@ -860,8 +872,10 @@ private:
                     n += tagAt(gx, y) == tag;
             return n;
         };
-        out.coins = count(16) + count(17) + count(176) + count(192) + 5 * (count(178) + count(194));
-        out.diamonds = count(18) + count(19) + count(177) + count(193) + 5 * (count(179) + count(195));
+        out.coins = count(TagCoin) + count(TagCoinFalling) + count(TagCrateCoin) + count(TagHiddenCrateCoin) +
+                    5 * (count(TagCrateCoins) + count(TagHiddenCrateCoins));
+        out.diamonds = count(TagDiamond) + count(TagDiamondFalling) + count(TagCrateDiamond) +
+                       count(TagHiddenCrateDiamond) + 5 * (count(TagCrateDiamonds) + count(TagHiddenCrateDiamonds));
         return true;
     }
 };

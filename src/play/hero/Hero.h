@@ -10,6 +10,7 @@
 // 80 units wide and 56 high. X is his centre, Y his feet; VY > 0 is down.
 #include <cstdint>
 
+#include "play/codes/HeroModes.h"
 #include "play/hero/HeroSprites.h"
 
 namespace wob {
@@ -52,27 +53,17 @@ enum HeroPose : uint8_t {
     PoseSwimming = 6,
 };
 
-// HeroMode values; the level tick runs the animations of the special ones.
-enum : uint8_t {
-    ModeNormal = 0,
-    ModeDiving = 1,
-    ModeSurfacing = 2,
-    ModeLaunched = 5,
-    ModeDying = 7,
-    ModeDead = 8,
-    ModeLeaving = 9,
-    ModeExitTouched = 10,
-    ModeWalkingOut = 11,
-};
-
+// The slide he rides: a chain of cells of one slide class, and the line
+// his feet follow along it.
 struct SlideState {
-    int32_t d = 1;          // +1: the chain runs down to the right
-    int32_t o = 0;          // orientation
-    int32_t H = 1, V = 1;   // cell steps of the chain
-    int32_t refX = 0, refY = 0;      // a point of the line, quarter pixels
-    int32_t entryX = 0, entryY = 0;  // pixels, quarter pixels
-    int32_t exitX = 0, exitY = 0;
-    uint8_t entryClasses[3] = {};    // the entry column at entry row - 1, 0, +1
+    int32_t direction = 1;     // +1: the chain runs down to the right, -1: to the left
+    int32_t orientation = 0;   // a SlideOrientation
+    int32_t columnStep = 1;    // from one cell of the chain to the next: columns across
+    int32_t rowStep = 1;       // ... and rows down (2 on a steep slide)
+    int32_t linePointX = 0, linePointY = 0; // a point of the line, quarter pixels
+    int32_t entryX = 0, entryY = 0;  // its left end: x in pixels, y in quarter pixels
+    int32_t exitX = 0, exitY = 0;    // its right end
+    uint8_t entryClasses[3] = {};    // the solid classes of the entry column at entry row - 1, 0, +1
     uint8_t exitClasses[3] = {};
 };
 
@@ -85,9 +76,9 @@ struct HeroState {
     uint8_t facing = 1;         // 0 left, 1 right
     uint8_t previousFacing = 1;
     uint8_t lastFrameFacing = 1; // the facing the camera saw last frame
-    uint8_t HeroMode = ModeNormal;
+    uint8_t HeroMode = ModeNormal; // a HeroModeCode
     uint16_t modeValues[2] = {0, 0};
-    int32_t subMode = 0;
+    int32_t subMode = 0;        // of a death: a HeroDeathKind
     int32_t countdown = 0;
     bool dieNow = false;
     uint16_t frameCounter = 0;
@@ -164,7 +155,7 @@ struct HeroEventList;
 void ApplyHeroEvents(HeroEventList& list);
 // The picture frame whose box counts now.
 const HeroFrame& HeroFrameNow();
-// Esc may end the level (his mode is not one of 6 to 11).
+// Esc may end the level (he is not dying or leaving).
 bool HeroMayBeInterrupted();
 
 // Plugs the hero into the play step (and the runner's trace).

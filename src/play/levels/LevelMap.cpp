@@ -123,7 +123,7 @@ bool DecodeBlockTable(const uint8_t* stream, size_t size, const LevelHeader& h)
 int SwitchColumnsEnd(int s)
 {
     int c = s;
-    while (c <= 158 && GetTag(c, 0) != 0)
+    while (c <= 158 && GetTag(c, 0) != TagNone)
         ++c;
     return c;
 }
@@ -194,7 +194,7 @@ void SetCell(int x, int y, MapCell value)
 int CountAnimationColumns()
 {
     int n = 0;
-    while (n < MapColumns && GetTag(n, 0) == TagMarker)
+    while (n < MapColumns && GetTag(n, 0) == TagStart)
         ++n;
     return n;
 }
@@ -211,7 +211,7 @@ void BuildAnimationTable()
     for (int j = 0; j < n && AnimationCount < MaxAnimations; ++j) {
         // k: the row just looked at, a marker while it has Tag 255.
         int k = 0;
-        while (k + 1 < MapRows && StoredBlock(j, k).Tag == TagMarker && AnimationCount < MaxAnimations) {
+        while (k + 1 < MapRows && StoredBlock(j, k).Tag == TagStart && AnimationCount < MaxAnimations) {
             Animation& a = Animations[AnimationCount++];
             a.Column = static_cast<uint8_t>(j);
             a.FirstRow = static_cast<uint8_t>(k + 1);
@@ -326,25 +326,25 @@ void ToggleSwitchBlocks(int id)
 void StripeFill()
 {
     int c = CountAnimationColumns();
-    while (c < 159 && GetTag(c, 0) != 0)
+    while (c < 159 && GetTag(c, 0) != TagNone)
         ++c;
     ++c;
-    if (c >= 159 || GetTag(c, 0) != TagStripe)
+    if (c >= 159 || GetTag(c, 0) != TagBarrier)
         return;
     ++c;
-    while (c < 159 && GetTag(c, 0) != TagStripe)
+    while (c < 159 && GetTag(c, 0) != TagBarrier)
         ++c;
     ++c;
     if (c >= 159)
         return;
-    for (; c < 159 && GetTag(c, 0) != TagStripe; ++c) {
+    for (; c < 159 && GetTag(c, 0) != TagBarrier; ++c) {
         const MapCell a = Cell(c, 0), b = Cell(c, 1);
         int r = 0;
-        while (r < 111 && GetTag(c, r) != TagStripe)
+        while (r < 111 && GetTag(c, r) != TagBarrier)
             ++r;
         if (r >= 111)
             continue;
-        for (int y = r + 1; y < 111 && GetTag(c, y) != TagStripe; ++y)
+        for (int y = r + 1; y < 111 && GetTag(c, y) != TagBarrier; ++y)
             Cell(c, y) = (y & 1) ? b : a;
     }
 }
@@ -354,7 +354,7 @@ MapPosition FindStartMarker()
     StartMarker = {};
     for (int x = CountAnimationColumns(); x < MapColumns; ++x)
         for (int y = 0; y < MapRows; ++y)
-            if (GetTag(x, y) == TagMarker) {
+            if (GetTag(x, y) == TagStart) {
                 StartMarker = {x, y};
                 return StartMarker;
             }

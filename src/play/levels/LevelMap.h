@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "play/codes/CellTags.h"
+#include "play/codes/SolidClasses.h"
+
 namespace wob {
 
 constexpr int MapColumns = 160;
@@ -28,25 +31,14 @@ struct BlockRecord {
     uint16_t LayerB;
     uint8_t ShadeA;  // colour offset of layer A
     uint8_t ShadeB;
-    uint8_t Solid;   // collision class
-    uint8_t Tag;     // marker byte
+    uint8_t Solid;   // collision class (SolidClasses.h)
+    uint8_t Tag;     // marker byte (CellTags.h)
 };
 static_assert(sizeof(BlockRecord) == 8);
 
 constexpr int BlockTableBytes = 4888;
 constexpr int BlockTableRecords = BlockTableBytes / 8; // 611
 extern BlockRecord BlockTable[BlockTableRecords];
-
-// Collision classes.
-constexpr uint8_t SolidTop = 1;    // can be stood on
-constexpr uint8_t SolidLeft = 2;   // stops movement to the right
-constexpr uint8_t SolidBottom = 4; // stops upward movement
-constexpr uint8_t SolidRight = 8;  // stops movement to the left
-constexpr uint8_t SolidWall = 15;
-constexpr uint8_t SolidAnimated = 255; // shows the current frame of animation Tag
-// Tags this file interprets.
-constexpr uint8_t TagMarker = 255; // animation columns and sequences, start marker
-constexpr uint8_t TagStripe = 79;  // the stripe region ('O')
 
 // The buffer every packed level entry is read into before decoding.
 constexpr int RawStreamBufferSize = 65535;

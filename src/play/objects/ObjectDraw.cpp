@@ -55,7 +55,7 @@ void DrawObjects(int layer)
         }
 
         int sx = 0, sy = 0;
-        if (t->kind == 8 && HasFlag(t, ObjShakes)) {
+        if (t->kind == KindShakingBlock && HasFlag(t, ObjShakes)) {
             int across = o.value & 0xFF, upDown = (o.value >> 8) & 0xFF;
             sx = ShakeOffset(across);
             sy = ShakeOffset(upDown);
@@ -82,13 +82,13 @@ void DrawObjects(int layer)
         }
 
         if (picture) {
-            const int planks = t->kind == 1 ? PlankCount(t) : 1;
+            const int planks = t->kind == KindBridge ? PlankCount(t) : 1;
             const int x0 = ((o.x + 2) >> 2) + t->drawOffsetX + sx;
             const int y0 = ((o.y + 2) >> 2) + t->drawOffsetY + sy;
             const auto draw = mirror ? DrawSpriteMirrored : DrawSprite;
             for (int k = 0; k < planks; ++k) {
                 int sag = 0;
-                if (t->kind == 1) {
+                if (t->kind == KindBridge) {
                     sag = RestingSag(planks, o.yFactor, k);
                     if (o.touched)
                         sag += LiveSag[k];

@@ -15,37 +15,6 @@ using namespace objects;
 
 namespace {
 
-// The length of each event type in the list; types without further bytes
-// take two (type and value).
-int EventLength(int type)
-{
-    switch (type) {
-    case 1:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 7;
-    default:
-        return 2;
-    }
-}
-
-// Appends an event: its type, its value and the further bytes its type
-// has (zero where none are given). An event that does not fit is dropped.
-void AddEvent(HeroEventList& events, int type, int value, const int8_t* more = nullptr, int count = 0)
-{
-    const int length = EventLength(type);
-    if (events.length + length > static_cast<int>(sizeof events.bytes))
-        return;
-    uint8_t* out = events.bytes + events.length;
-    out[0] = static_cast<uint8_t>(type);
-    out[1] = static_cast<uint8_t>(Clamp8(value));
-    for (int i = 2; i < length; ++i)
-        out[i] = static_cast<uint8_t>(i - 2 < count ? more[i - 2] : 0);
-    events.length = static_cast<uint8_t>(events.length + length);
-}
-
 struct Hero {
     int32_t x, y;
     bool starRunning;
@@ -91,11 +60,11 @@ bool TopContact(int position, ObjectSlot& o, Hero& hero, HeroEventList& events)
     const int hitX = (o.x + hero.vx + 4 * (t->width / 2) + hero.x) / 2;
     const int hitY = hero.y;
     switch (kind) {
-    case 4: {
+    case EventPlatform: {
         value = o.prevY - HeroBox.bottom;
-        if (t->kind == 1 && !BridgeValue(o, hero, value))
+        if (t->kind == KindBridge && !BridgeValue(o, hero, value))
             return false;
-        if (t->kind == 2) {
+        if (t->kind == KindFallingPlank) {
             if (value < -4)
                 return false;
             if (o.vy == 0)
@@ -113,17 +82,18 @@ bool TopContact(int position, ObjectSlot& o, Hero& hero, HeroEventList& events)
                     o.vy = static_cast<int16_t>(o.vy - 2);
             }
         }
+        const int8_t noWallTest = t->kind == KindBridge ? 1 : 0;
         const int8_t more[5] = {Clamp8(o.x - o.prevX), Clamp8(o.y - o.prevY), static_cast<int8_t>((o.x + o.vx) & 3),
-                                static_cast<int8_t>((o.y + o.vy) & 3), static_cast<int8_t>(t->kind == 1 ? 1 : 0)};
-        AddEvent(events, 4, value, more, 5);
+                                static_cast<int8_t>((o.y + o.vy) & 3), noWallTest};
+        AppendHeroEvent(events, EventPlatform, value, more, 5);
         break;
     }
-    case 5:
-        QueueSpawnRequest(1, t->topValue, 0, 0, hitY, hitX);
-        AddEvent(events, 5, value);
+    case EventStomp:
+        QueueSpawnRequest(RequestHitStar, t->topValue, 0, 0, hitX, hitY);
+        AppendHeroEvent(events, EventStomp, value);
         break;
-    case 8:
-        QueueSpawnRequest(1, 0, 1, 0, hitY, hitX);
+    case EventKick:
+        QueueSpawnRequest(RequestHitStar, 0, 1, 0, hitX, hitY);
         hero.vy = -hero.vy;
         if (o.vx == 0) {
             int vx = t->topValue;
@@ -139,22 +109,22 @@ bool TopContact(int position, ObjectSlot& o, Hero& hero, HeroEventList& events)
         } else {
             o.vx = 0;
         }
-        AddEvent(events, 8, value);
+        AppendHeroEvent(events, EventKick, value);
         break;
-    case 10:
-        QueueSpawnRequest(12, 0, 1, 0, hitY, hitX);
-        AddEvent(events, 10, value);
+    case EventBossHit:
+        QueueSpawnRequest(RequestBossHit, 0, 1, 0, hitX, hitY);
+        AppendHeroEvent(events, EventBossHit, value);
         break;
-    case 0:
+    case EventNone:
         break;
     default:
-        AddEvent(events, kind, value);
+        AppendHeroEvent(events, kind, value);
         break;
     }
     if (t->stompedForm) {
         TransformObject(position, t->stompedForm);
     } else if (t->stompedRemove != 0) {
-        QueueSpawnRequest(25, t->stompedRemove, o.spawnCode, 0, o.y, o.x);
+        QueueSpawnRequest(RequestCrate, t->stompedRemove, o.spawnCode, 0, o.x, o.y);
         RemoveObject(position, false);
     }
     return true;
@@ -171,12 +141,12 @@ void Bump(ObjectSlot& o, const Hero& hero, int value, int heroHeight, HeroEventL
     const int upDown = GameRandom(3) + 3 * Abs(dy) - 1;
     const int magnitude = Abs(value);
     if (across > upDown) {
-        AddEvent(events, 2, dx >= 0 ? magnitude : -magnitude);
+        AppendHeroEvent(events, EventBounce, dx >= 0 ? magnitude : -magnitude);
         if (HasFlag(t, ObjShakes))
             o.value = 15;
     } else {
         const int8_t side = static_cast<int8_t>(4 * Sign(dx));
-        AddEvent(events, 1, dy < 0 ? magnitude : -magnitude, &side, 1);
+        AppendHeroEvent(events, EventLaunch, dy < 0 ? magnitude : -magnitude, &side, 1);
         if (HasFlag(t, ObjShakes))
             o.value = 3840;
     }
@@ -199,7 +169,7 @@ void Solid(const ObjectSlot& o, const Hero& hero, int value, HeroEventList& even
     else if (HeroBox.left > right)
         vx = right + 1 - HeroBox.left;
     const int8_t more[2] = {Clamp8(vx), Clamp8(vy)};
-    AddEvent(events, 3, value, more, 2);
+    AppendHeroEvent(events, EventSolid, value, more, 2);
 }
 
 void SideContact(int position, ObjectSlot& o, Hero& hero, int heroHeight, HeroEventList& events)
@@ -207,52 +177,52 @@ void SideContact(int position, ObjectSlot& o, Hero& hero, int heroHeight, HeroEv
     const ObjectType* t = o.type;
     int type = t->contactKind;
     int value = t->contactValue;
-    if (type == 8 && (o.vx != 0 || o.vy != 0))
-        type = 6;
-    if (type == 12) {
+    if (type == EventKick && (o.vx != 0 || o.vy != 0))
+        type = EventHurt;
+    if (type == ContactSwitch) {
         RemoveByFlags(ObjSwitchClears);
         ToggleSwitchBlocks(value);
-        type = 11;
+        type = ContactBump;
         value = 16;
     }
     switch (type) {
-    case 0:
+    case EventNone:
         break;
-    case 1:
+    case EventLaunch:
         if (o.vy >= 0) {
             const int8_t side = 0;
-            AddEvent(events, 1, value, &side, 1);
+            AppendHeroEvent(events, EventLaunch, value, &side, 1);
         }
         break;
-    case 2:
+    case EventBounce:
         if (!(o.vx != 0 && o.xFactor != 0))
-            AddEvent(events, 2, value * -o.xFactor);
+            AppendHeroEvent(events, EventBounce, value * -o.xFactor);
         break;
-    case 9:
-        QueueSpawnRequest(8, 0, 0, 0, o.y, o.x);
-        AddEvent(events, 9, value);
+    case EventCheckpoint:
+        QueueSpawnRequest(RequestCheckpoint, 0, 0, 0, o.x, o.y);
+        AppendHeroEvent(events, EventCheckpoint, value);
         break;
-    case 11:
+    case ContactBump:
         Bump(o, hero, value, heroHeight, events);
         break;
-    case 3:
+    case EventSolid:
         if (!hero.solidDone) {
             hero.solidDone = true;
             Solid(o, hero, value, events);
         }
         break;
-    case 6:
-    case 8:
+    case EventHurt:
+    case EventKick:
         if (hero.starRunning) {
-            QueueSpawnRequest(1, 0, 1, 0, o.y + 2 * t->height, o.x + 2 * t->width);
+            QueueSpawnRequest(RequestHitStar, 0, 1, 0, o.x + 2 * t->width, o.y + 2 * t->height);
             if (t->nextForm)
                 TransformObject(position, t->nextForm);
         } else {
-            AddEvent(events, type, value);
+            AppendHeroEvent(events, type, value);
         }
         break;
     default:
-        AddEvent(events, type, value);
+        AppendHeroEvent(events, type, value);
         break;
     }
     if (t->touchedForm && o.type == t)
@@ -272,16 +242,16 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
     for (int pass = 0; pass < 2; ++pass) {
         Hero hero{x, y, starRunning, vx, vy, false};
         WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
-            if (o.wait != 0 || (o.type->contactKind == 3) != (pass == 0))
+            if (o.wait != 0 || (o.type->contactKind == EventSolid) != (pass == 0))
                 return;
             o.touched = 0;
-            if (o.type->kind == 4 && o.type->nextForm) {
+            if (o.type->kind == KindRollingBall && o.type->nextForm) {
                 const int heroColumn = x / 80, column = (o.x + 2 * o.type->width) / 80;
                 if (Abs(heroColumn - column) <= o.type->slideValue)
                     TransformObject(c.pos, o.type->nextForm);
             }
             const ObjectType* t = o.type;
-            if (pass == 1 && t->kind == 9) {
+            if (pass == 1 && t->kind == KindArch) {
                 // The arch steers towards the hero, gently.
                 int32_t steer = x - (o.x + 2 * t->width);
                 while (Abs(steer) >= 20)
@@ -294,7 +264,7 @@ void HeroInteract(int32_t x, int32_t y, int w, int h, bool starRunning, int32_t 
                 return;
             o.touched = 1;
             const bool onTop = o.vy < hero.vy && bottom < o.y + 2 * t->height &&
-                               (t->topKind != 0 || t->stompedForm || t->stompedRemove != 0);
+                               (t->topKind != EventNone || t->stompedForm || t->stompedRemove != 0);
             if (onTop)
                 TopContact(c.pos, o, hero, events);
             else

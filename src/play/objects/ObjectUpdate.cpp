@@ -14,14 +14,6 @@ using namespace objects;
 
 namespace {
 
-constexpr uint8_t TagBarrier = 79;
-constexpr uint8_t TagDeadly = 240;
-constexpr uint8_t TagDeepWater = 250;
-constexpr uint8_t TagPoolBelow = 247;
-constexpr uint8_t TagPlunge = 252;
-
-bool IsSlide(uint8_t solid) { return solid >= 128 && solid <= 254; }
-
 // The boxes the two objects will have after their next move overlap.
 bool NextBoxesOverlap(const ObjectSlot& a, const ObjectSlot& b)
 {
@@ -50,7 +42,7 @@ bool MultipleOf(int n, int d)
     return n % Abs(d) == 0;
 }
 
-// A shot (kind 3 or 5 on the move) against everything it runs into.
+// A shot or a shell on the move against everything it runs into.
 void Shots(const PassCursor& c, int slot)
 {
     ObjectSlot& o = ObjectSlots[slot];
@@ -63,9 +55,9 @@ void Shots(const PassCursor& c, int slot)
         ObjectSlot& b = ObjectSlots[other];
         const ObjectType* t = o.type;
         const ObjectType* bt = b.type;
-        if (!(HasFlag(bt, ObjPushApart) || (t->kind == 5 && bt->kind == 1)) || !NextBoxesOverlap(o, b))
+        if (!(HasFlag(bt, ObjPushApart) || (t->kind == KindShell && bt->kind == KindBridge)) || !NextBoxesOverlap(o, b))
             continue;
-        if (t->kind == 5 && bt->kind == 5) {
+        if (t->kind == KindShell && bt->kind == KindShell) {
             // Two rolling shells: the moving one knocks a still one over;
             // two moving ones both go over and roll on slowly.
             if (o.vx != 0) {
@@ -83,15 +75,15 @@ void Shots(const PassCursor& c, int slot)
             continue;
         }
         if (HasFlag(bt, ObjShotTarget))
-            QueueSpawnRequest(1, 0, 0, 0, b.y, b.x);
-        if (bt->kind == 1) {
+            QueueSpawnRequest(RequestHitStar, 0, 0, 0, b.x, b.y);
+        if (bt->kind == KindBridge) {
             // A bridge breaks into its planks.
-            QueueSpawnRequest(6, PlankCount(bt), 0, 0, b.y, b.x);
+            QueueSpawnRequest(RequestDebris, PlankCount(bt), 0, 0, b.x, b.y);
             TransformObject(c.pos, t->nextForm);
             o.vx = static_cast<int16_t>(o.vx / 4);
             RemoveObject(i, false);
         }
-        if (t->kind == 3) {
+        if (t->kind == KindShot) {
             o.x = Clamp16(o.x + 2 * o.vx);
             TransformObject(c.pos, t->nextForm);
         }
@@ -111,7 +103,7 @@ void PushAxis(int16_t& v, int16_t& bv, int ca, int cb, ObjectSlot& b, bool verti
             v = Clamp16(-Abs(v));
         else
             v = Clamp16(-v);
-        if (b.type->kind == 3 || b.type->kind == 5)
+        if (b.type->kind == KindShot || b.type->kind == KindShell)
             return;
         if (vertical) {
             const int bounce = b.type->bounceY;
@@ -179,7 +171,7 @@ bool SplashRow(int left, int right, int row)
 {
     for (int column = left; column <= right; ++column) {
         const uint8_t tag = GetTag(column, row);
-        if (tag == TagPoolBelow || tag == TagPlunge)
+        if (tag == TagPoolBelow || tag == TagSplashHide)
             return true;
     }
     return false;
@@ -192,7 +184,7 @@ void SlidePush(ObjectSlot& o, uint8_t slide)
     if (push > 6)
         o.vx = Clamp16(-o.vx);
     else
-        o.vx = Clamp16(o.vx + ((slide & 1) ? push : -push));
+        o.vx = Clamp16(o.vx + (SlideDescendsRight(slide) ? push : -push));
 }
 
 // The map against the object's box now and after its move. False when the
@@ -217,9 +209,9 @@ bool CollideWithMap(const PassCursor& c, int slot)
     const bool wetNow = SplashRow(left, right, bottom + below);
     const bool wetAfter = SplashRow(left2, right2, bottom2 + below);
     if (!wetNow && wetAfter && o.vy > 4)
-        QueueSpawnRequest(2, 0, 1, 0, o.y + 4 * h, o.x + 2 * w);
+        QueueSpawnRequest(RequestSplash, 0, 1, 0, o.x + 2 * w, o.y + 4 * h);
     else if (wetNow && !wetAfter && o.vy < -4)
-        QueueSpawnRequest(2, 1, 0, 0, o.y + 4 * h + 56, o.x + 2 * w);
+        QueueSpawnRequest(RequestSplash, 1, 0, 0, o.x + 2 * w, o.y + 4 * h + 56);
 
     // Walls, when the box reaches a new column.
     int wallColumn = 0;
@@ -236,7 +228,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
     if (mask != 0) {
         for (int row = top; row <= bottom; ++row) {
             const BlockRecord k = GetBlock(wallColumn, row);
-            if (k.Solid < 16 && (k.Solid & mask))
+            if (HasAnyFace(k.Solid, mask))
                 blocked = true;
             if (barrierStops && k.Tag == TagBarrier)
                 blocked = barrier = true;
@@ -251,15 +243,15 @@ bool CollideWithMap(const PassCursor& c, int slot)
         for (int column = left; column <= right; ++column) {
             const BlockRecord k = GetBlock(column, bottom2);
             bool supports = false;
-            if (k.Tag == TagDeepWater) {
+            if (k.Tag == TagWater) {
                 if (floats)
                     supports = true;
-                else if (t->kind != 9)
+                else if (t->kind != KindArch)
                     slowed = true;
             }
             if (barrierStops && k.Tag == TagBarrier)
                 supports = barrier = true;
-            if (k.Solid < 16 && (k.Solid & SolidTop))
+            if (HasAnyFace(k.Solid, SolidTop))
                 supports = true;
             if (column == left)
                 firstSupports = supports;
@@ -282,7 +274,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
     if (top2 < top) {
         for (int column = left; column <= right; ++column) {
             const BlockRecord k = GetBlock(column, top2);
-            if (k.Solid < 16 && (k.Solid & SolidBottom))
+            if (HasAnyFace(k.Solid, SolidBottom))
                 ceiling = true;
             if (barrierStops && k.Tag == TagBarrier)
                 ceiling = barrier = true;
@@ -294,11 +286,11 @@ bool CollideWithMap(const PassCursor& c, int slot)
         const int bx = qx + w / 2, by = qy + h - 1;
         const int column = bx / CellWidth, row = by / CellHeight;
         const uint8_t solid = GetSolid(column, row);
-        if (!IsSlide(solid)) {
+        if (!IsSlideClass(solid)) {
             const uint8_t above = GetSolid(column, row - 1);
-            if (IsSlide(above)) {
+            if (IsSlideClass(above)) {
                 // Sunk under the slide's surface: climb back a pixel.
-                o.slopeSide = static_cast<int8_t>((above & 1) ? 1 : -1);
+                o.slopeSide = static_cast<int8_t>(SlideDescendsRight(above) ? 1 : -1);
                 if (floats) {
                     blocked = true;
                 } else {
@@ -309,9 +301,9 @@ bool CollideWithMap(const PassCursor& c, int slot)
             }
         } else {
             const int x = bx - CellWidth * column, y = by - CellHeight * row;
-            const int surface = (solid & 1) ? x * 14 / 20 : (266 - 14 * x) / 20;
+            const int surface = SlideDescendsRight(solid) ? x * 14 / 20 : (266 - 14 * x) / 20;
             if (y >= surface) {
-                o.slopeSide = static_cast<int8_t>((solid & 1) ? 1 : -1);
+                o.slopeSide = static_cast<int8_t>(SlideDescendsRight(solid) ? 1 : -1);
                 landed = true;
                 if (!floats)
                     SlidePush(o, solid);
@@ -329,7 +321,7 @@ bool CollideWithMap(const PassCursor& c, int slot)
             return false;
         t = o.type;
     }
-    if (t->kind == 3 && t->bounceX == 0 && t->bounceY == 0 && (landed || ceiling || blocked)) {
+    if (t->kind == KindShot && t->bounceX == 0 && t->bounceY == 0 && (landed || ceiling || blocked)) {
         // A shot bursts a little ahead of where it hit.
         if (!t->nextForm) {
             RemoveObject(c.pos, false);
@@ -379,7 +371,7 @@ void UpdateObjects()
             return;
         }
 
-        if (o.type->kind == 7) {
+        if (o.type->kind == KindBossPart) {
             // A boss part: the level content moves it, starting from the
             // object it follows.
             const ObjectSlot& followed = o.link >= 0 && o.link <= ObjectSlotCount ? ObjectSlots[o.link] : o;
@@ -398,7 +390,7 @@ void UpdateObjects()
             o.y = Clamp16(y);
         }
 
-        if ((o.type->kind == 3 || o.type->kind == 5) && o.vx != 0) {
+        if ((o.type->kind == KindShot || o.type->kind == KindShell) && o.vx != 0) {
             Shots(c, slot);
             if (SlotAt(c.pos) != slot)
                 return;
@@ -406,7 +398,7 @@ void UpdateObjects()
 
         const ObjectType* t = o.type;
         if (HasFlag(t, ObjTrail))
-            QueueSpawnRequest(5, 0, 0, 0, o.y, o.x);
+            QueueSpawnRequest(RequestSparkles, 0, 0, 0, o.x, o.y);
 
         if (HasFlag(t, ObjPushApart))
             PushApart(c, slot);
@@ -425,7 +417,7 @@ void UpdateObjects()
 
         o.prevX = o.x;
         o.prevY = o.y;
-        if (t->kind == 2 && o.vy != 0 && MultipleOf(FrameCount, t->topValue))
+        if (t->kind == KindFallingPlank && o.vy != 0 && MultipleOf(FrameCount, t->topValue))
             o.vy = Clamp16(o.vy + 1);
 
         if (HasFlag(t, ObjFloats))

@@ -30,7 +30,7 @@ uint16_t FrameCount = 0;
 namespace {
 
 WorldPoint gWorldOffset;
-// The last slot created of a kind other than 7: the object a kind-7 part
+// The last slot created of a kind other than a boss part: the object a part
 // follows.
 int gLastLinkSlot = 0;
 
@@ -255,7 +255,7 @@ bool SpawnObject(int appearDelay, int value, int yFactor, int xFactor, int vy, i
             speedX = speedY = 0;
     }
     o.value = static_cast<int16_t>(value);
-    if (type->kind == 7) {
+    if (type->kind == KindBossPart) {
         o.link = static_cast<int16_t>(gLastLinkSlot);
     } else {
         gLastLinkSlot = slot;
@@ -290,8 +290,8 @@ void RemoveObject(int position, bool despawning)
     if (t) {
         if (HasFlag(t, ObjFreesCell) && o.spawnCode != 0)
             ClearCellUsed(o.spawnColumn, o.spawnRow);
-        if (HasFlag(t, ObjReportsEnd) && !(despawning && t->kind != 0))
-            QueueSpawnRequest(18, t->kind, o.spawnCode, 0, o.y, o.x);
+        if (HasFlag(t, ObjReportsEnd) && !(despawning && t->kind != KindPlain))
+            QueueSpawnRequest(RequestObjectGone, t->kind, o.spawnCode, 0, o.x, o.y);
     }
     if (FreeList.length < ObjectSlotCount)
         FreeList.entries[FreeList.length++] = static_cast<uint8_t>(slot);
@@ -307,9 +307,9 @@ void TransformObject(int position, const ObjectType* newType)
     const ObjectType* old = o.type;
     if (old) {
         if (HasFlag(old, ObjReportsEnd))
-            QueueSpawnRequest(18, old->kind, o.spawnCode, 0, o.y, o.x);
+            QueueSpawnRequest(RequestObjectGone, old->kind, o.spawnCode, 0, o.x, o.y);
         if (old->pickup != 0)
-            QueueSpawnRequest(24, old->pickup, 0, 0, o.y, o.x);
+            QueueSpawnRequest(RequestPickUp, old->pickup, 0, 0, o.x, o.y);
         OnScreenSound(o, old);
     }
     ApplyLayerRule(o, newType);
@@ -354,7 +354,7 @@ void DespawnObject(int position)
     ObjectSlot& o = ObjectSlots[slot];
     const ObjectType* t = o.type;
     if (t && HasFlag(t, ObjReportsLeaving))
-        QueueSpawnRequest(13, 0, 0, 0, o.y, o.x);
+        QueueSpawnRequest(RequestLeftView, 0, 0, 0, o.x, o.y);
     if (t && HasFlag(t, ObjTwinKeeps)) {
         // A twin made from the same cell that is still in play keeps this
         // one too.
@@ -385,7 +385,7 @@ void RemoveByFlags(uint32_t mask)
 void FinishKinds67()
 {
     WalkActiveList([&](PassCursor& c, int slot, ObjectSlot& o) {
-        if (o.type->kind == 6 || o.type->kind == 7) {
+        if (o.type->kind == KindBossBody || o.type->kind == KindBossPart) {
             if (o.type->nextForm) {
                 TransformObject(c.pos, o.type->nextForm);
             } else {
@@ -477,7 +477,7 @@ void RearmCells()
 // ---------------------------------------------------------------------------
 // Spawn requests
 
-void QueueSpawnRequest(int kind, int value1, int value2, int delay, int y, int x)
+void QueueSpawnRequest(int kind, int value1, int value2, int delay, int x, int y)
 {
     for (SpawnRequest& r : SpawnRequests) {
         if (r.delay > 0)
@@ -597,7 +597,7 @@ void PrepareObjects(int startColumn, int startRow)
 
 void QueueRequest(int kind, int value1, int value2, int delay, int x, int y)
 {
-    QueueSpawnRequest(kind, value1, value2, delay, y, x);
+    QueueSpawnRequest(kind, value1, value2, delay, x, y);
 }
 
 } // namespace

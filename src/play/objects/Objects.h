@@ -13,6 +13,11 @@
 // corner of an object's box.
 #include <cstdint>
 
+#include "play/codes/HeroEvents.h"
+#include "play/codes/ObjectFlags.h"
+#include "play/codes/ObjectKinds.h"
+#include "play/codes/SpawnKinds.h"
+
 namespace wob {
 
 constexpr int ObjectSlotCount = 255;
@@ -25,32 +30,6 @@ struct ObjectFrame {
     const uint8_t* sprite;
 };
 
-// Flags of ObjectType::flags, by bit number.
-enum ObjectFlag : uint32_t {
-    ObjPushApart = 1u << 0,
-    ObjShotTarget = 1u << 1,
-    ObjBarrier = 1u << 2,
-    ObjFloats = 1u << 3,
-    ObjTrail = 1u << 4,
-    ObjWaitsAfterHit = 1u << 5,
-    ObjDiesOnDeadly = 1u << 6,
-    ObjFactorSpeed = 1u << 8,
-    ObjTwinKeeps = 1u << 9,
-    ObjRearms = 1u << 10,
-    ObjReportsLeaving = 1u << 11,
-    ObjStillOffView = 1u << 12,
-    ObjShakes = 1u << 13,
-    ObjFreesCell = 1u << 14,
-    ObjBounceRestarts = 1u << 15,
-    ObjFacesHero = 1u << 16,
-    ObjBounceHalvesVX = 1u << 17,
-    ObjPushApartY = 1u << 18,
-    ObjBossMinion = 1u << 19,
-    ObjReportsEnd = 1u << 20,
-    ObjSwitchClears = 1u << 21,
-    ObjBounceSound = 1u << 22,
-};
-
 // Bits of ObjectType::animation.
 constexpr uint16_t AnimNumberMask = 0x0FFF; // 0 static, 1..255 looping, 256+ one-shot (low byte)
 constexpr uint16_t AnimFlipped = 0x4000;    // drawn upside down
@@ -58,7 +37,7 @@ constexpr uint16_t AnimMirrorInvert = 0x8000;
 
 // What an object is: a constant record of the level content.
 struct ObjectType {
-    uint8_t kind = 0;          // engine class, see the kind rules in Objects.cpp
+    uint8_t kind = 0;          // an ObjectKind
     uint8_t width = 0;         // box, pixels
     uint8_t height = 0;
     int8_t accelX = 0;         // periodic speed steps, times the slot's factors
@@ -72,12 +51,12 @@ struct ObjectType {
     int8_t drawLayer = 1;      // 1..4, or negative for the layer rule
     uint8_t mapCollision = 0;
     uint8_t followSlopes = 0;
-    uint8_t slideValue = 0;    // 15 = turns back at ledges; kind 4: trigger distance in columns
+    uint8_t slideValue = 0;    // 15 = turns back at ledges; a rolling ball: trigger distance in columns
     int8_t bounceX = 0;
     int8_t bounceY = 0;
     int8_t drawOffsetX = 0;
     int8_t drawOffsetY = 0;
-    uint8_t cellWidth = 0;     // picture size; for kind 1 the plank width
+    uint8_t cellWidth = 0;     // picture size; for a bridge the plank width
     uint8_t cellHeight = 0;
     uint8_t mirrorRule = 0;
     uint8_t keepColumns = 0;   // 255 and 255: never let go, never shifted
@@ -85,18 +64,18 @@ struct ObjectType {
     uint8_t clearCodeOnChange = 0;
     int16_t soundCue = 0;
     const ObjectType* nextForm = nullptr;
-    uint8_t contactKind = 0;   // side contact: HeroEvent type (12 = switch)
+    uint8_t contactKind = 0;   // side contact: a HeroEventType (ContactBump, ContactSwitch too)
     int8_t contactValue = 0;
     const ObjectType* touchedForm = nullptr;
-    uint8_t topKind = 0;       // top contact: HeroEvent type
+    uint8_t topKind = 0;       // top contact: a HeroEventType
     int8_t topValue = 0;
     // After a top contact: a form to take, or (when stompedForm is null and
-    // stompedRemove is 1..255) removal with request kind 25 (n, spawn code).
+    // stompedRemove is 1..255) removal with a RequestCrate (n, spawn code).
     const ObjectType* stompedForm = nullptr;
     uint8_t stompedRemove = 0;
-    uint32_t flags = 0;
+    uint32_t flags = 0;        // ObjectFlag bits
     uint32_t randomTimer = 0;  // wait = GameRandom(low 16 bits) + high 16 bits; low 4 bits: wander speed
-    uint8_t pickup = 0;        // a change of form queues request kind 24 with it
+    uint8_t pickup = 0;        // a change of form queues a RequestPickUp with it
 };
 
 struct ObjectSlot {
@@ -117,7 +96,7 @@ struct ObjectSlot {
     int8_t slopeSide = 0;      // 1 or -1 of the slide cell last touched
     uint8_t touched = 0;       // touched by the hero this frame
     int16_t wait = 0;          // skipped and not drawn while non-zero
-    int16_t link = 0;          // kind 7: slot followed
+    int16_t link = 0;          // a boss part: slot followed
     int16_t value = 0;         // free value of the level content
     int16_t lifetime = 0;
     const ObjectType* type = nullptr;
@@ -175,7 +154,7 @@ struct SpawnRequest {
 constexpr int SpawnRequestCount = 32;
 extern SpawnRequest SpawnRequests[SpawnRequestCount];
 
-void QueueSpawnRequest(int kind, int value1, int value2, int delay, int y, int x);
+void QueueSpawnRequest(int kind, int value1, int value2, int delay, int x, int y);
 // The level tick resets the scan once per frame before its loop.
 void RestartRequestScan();
 // The next due request, or one of kind 0 at the end of the queue.
@@ -191,7 +170,7 @@ void RegisterSequence(int number, const ObjectFrame* frames);
 void AdvanceObjectAnimations();
 
 // ---------------------------------------------------------------------------
-// The level content's callback: event 0 moves a kind-7 object, event 1 plays
+// The level content's callback: event 0 moves a boss part, event 1 plays
 // a sound cue.
 
 // Event 0 carries the object's slot number in a (a type reference does
@@ -209,12 +188,7 @@ void SendSoundCue(int32_t cue);
 // ---------------------------------------------------------------------------
 // The hero's side
 
-// Events for the hero, a length-prefixed byte string: each event is its
-// type, a signed value byte and the further bytes of its type.
-struct HeroEventList {
-    uint8_t length = 0;
-    uint8_t bytes[255] = {};
-};
+// The events for the hero (HeroEventList) are in play/codes/HeroEvents.h.
 
 // The hero at (x, y) (centre, feet) with collision width w and height h in
 // pixels.

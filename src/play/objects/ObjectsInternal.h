@@ -76,7 +76,7 @@ void OnScreenSound(const ObjectSlot& o, const ObjectType* t);
 // The bounce sound placed in stereo by the object's screen position.
 void BounceSound(const ObjectSlot& o, const ObjectType* t);
 
-// Planks of a bridge (kind 1): width div cellWidth, at most 24.
+// Planks of a bridge: width div cellWidth, at most 24.
 int PlankCount(const ObjectType* t);
 // The sag in pixels of plank k of n at rest, for a y factor.
 int RestingSag(int n, int yFactor, int k);
