@@ -13,7 +13,7 @@
 namespace wob::tools {
 
 // The loudness every piece of music is brought to, in LUFS.
-constexpr double MusicLoudness = -16.0;
+constexpr double MusicLoudness = -17.0;
 
 // The K-weighting filter for one channel at the given rate.
 class KWeighting {
