@@ -152,6 +152,7 @@ double RegionLoudness(const std::vector<float>& v, size_t first, size_t last)
 // Brings the region [first, last) to the common loudness, the whole render
 // scaled alike (and limited) so that a loop's end and start match. A few
 // rounds: each makes up for what the limiter took in the round before.
+// False for a silent region.
 bool Level(std::vector<float>& v, size_t first, size_t last)
 {
     const std::vector<float> original = v;
@@ -231,7 +232,10 @@ int main(int argc, char** argv)
             return 1;
         }
         // One level for the whole piece, taken from the body.
-        Level(audio, intro + body, intro + 2 * body);
+        if (!Level(audio, intro + body, intro + 2 * body)) {
+            std::cerr << "mkmusic: the body of " << argv[2] << " is silent\n";
+            return 1;
+        }
         // Crossfades: the start of the second pass from the start of the third
         // (what really follows the second pass), and the end of the intro
         // into the end of the second pass (what the intro runs into).
