@@ -12,21 +12,24 @@
 // tempo is in quarter notes a minute, intro and body in quarter notes.
 //  - once: the whole piece, its trailing silence trimmed, played once.
 //  - loop: the game repeats the file from its start. The score plays the
-//    body three times; the file is the second pass, whose opening already
-//    holds the tails (release, reverb) of the notes that end a pass. Its
-//    first 30 ms fade over from the start of the third pass, the true
-//    continuation of the second pass's last sample, so that the end runs
-//    into the start without a seam.
+//    body twice, then the body's first bar once more; the file is the
+//    second pass, whose opening already holds the tails (release, reverb)
+//    of the notes that end a pass. Its first 30 ms fade over from the start
+//    of the third pass, the true continuation of the second pass's last
+//    sample, so that the end runs into the start without a seam.
 //  - chain: the game repeats from the raw byte position loopbytes. The
-//    score plays the intro, then the body three times; the intro becomes a
+//    score plays the intro, then the body as for loop; the intro becomes a
 //    first Ogg stream padded to exactly loopbytes bytes, the body's second
 //    pass (made as for loop) the stream after it. The intro ends with the
 //    same notes as the body, and its last 30 ms fade over to the end of the
 //    second pass, so the way from the intro into the body sounds like the
 //    loop itself.
 //
-// Every piece is brought to the same loudness (its RMS level), its peaks
-// held below -1 dB by a gentle limiter.
+// Every piece is brought to the same loudness (integrated loudness after
+// BS.1770, of the part that repeats or of the whole once-only piece), its
+// peaks held below -1 dB by a gentle limiter; where the limiter takes some
+// loudness away the gain is raised again until the piece meets the target.
+#include "audio/Loudness.h"
 #include "audio/OggVorbisWriter.h"
 
 #include <algorithm>
@@ -43,7 +46,7 @@
 namespace {
 
 constexpr int Rate = 44100;
-constexpr double TargetRmsDb = -17.0;
+constexpr double TargetLufs = wob::tools::MusicLoudness;
 constexpr double PeakLimitDb = -1.0;
 
 struct Form {
@@ -118,23 +121,6 @@ std::vector<int16_t> ToPcm(const std::vector<float>& v, size_t first, size_t las
     return pcm;
 }
 
-// The gain that brings the region to the common loudness; peaks that would
-// then pass -1 dB are held down by Limit, by at most 6 dB.
-double Gain(const std::vector<float>& v, size_t first, size_t last)
-{
-    double energy = 0, peak = 0;
-    for (size_t i = first * 2; i < last * 2; ++i) {
-        energy += double(v[i]) * v[i];
-        peak = std::max(peak, double(std::fabs(v[i])));
-    }
-    if (peak == 0)
-        return 1;
-    const double rms = std::sqrt(energy / ((last - first) * 2));
-    const double byLoudness = std::pow(10.0, TargetRmsDb / 20) / rms;
-    const double byPeak = 2 * std::pow(10.0, PeakLimitDb / 20) / peak;
-    return std::min(byLoudness, byPeak);
-}
-
 // Scales the whole render by `gain` and rides the gain down smoothly where
 // the peaks would pass the ceiling: down over 5 ms ahead of a peak, back up
 // over 150 ms after it. Done on the whole render before it is cut, so the
@@ -156,6 +142,33 @@ void Limit(std::vector<float>& v, double gain)
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < 2; ++c)
             v[2 * i + c] = float(v[2 * i + c] * gain * g[i]);
+}
+
+double RegionLoudness(const std::vector<float>& v, size_t first, size_t last)
+{
+    return wob::tools::IntegratedLoudness(v.data() + 2 * first, last - first, 2, Rate);
+}
+
+// Brings the region [first, last) to the common loudness, the whole render
+// scaled alike (and limited) so that a loop's end and start match. A few
+// rounds: each makes up for what the limiter took in the round before.
+// False for a silent region.
+bool Level(std::vector<float>& v, size_t first, size_t last)
+{
+    const std::vector<float> original = v;
+    const double start = RegionLoudness(original, first, last);
+    if (start < -150)
+        return false;
+    double gain = std::pow(10.0, (TargetLufs - start) / 20);
+    for (int round = 0; round < 4; ++round) {
+        v = original;
+        Limit(v, gain);
+        const double got = RegionLoudness(v, first, last);
+        if (std::fabs(got - TargetLufs) < 0.1)
+            break;
+        gain *= std::pow(10.0, (TargetLufs - got) / 20);
+    }
+    return true;
 }
 
 bool Encode(const std::vector<int16_t>& pcm, float quality, int serial, wob::tools::EncodedVorbis& out)
@@ -200,7 +213,7 @@ int main(int argc, char** argv)
             std::cerr << "mkmusic: " << argv[2] << " is silent\n";
             return 1;
         }
-        Limit(audio, Gain(audio, first, last));
+        Level(audio, first, last);
         while (last > first && silent(last - 1, 0.005f))
             --last;
         const size_t fade = std::min<size_t>(Rate / 4, last - first);
@@ -214,12 +227,15 @@ int main(int argc, char** argv)
     } else {
         const size_t intro = Frames(form.intro, form.tempo), body = Frames(form.body, form.tempo);
         const size_t blend = Rate * 30 / 1000;
-        if (intro + 3 * body > frames || blend > body || (form.mode == "chain" && blend > intro)) {
-            std::cerr << "mkmusic: " << argv[2] << " is shorter than the intro and three passes of the body\n";
+        if (intro + 2 * body + blend > frames || blend > body || (form.mode == "chain" && blend > intro)) {
+            std::cerr << "mkmusic: " << argv[2] << " is shorter than the intro, two passes of the body and the start of a third\n";
             return 1;
         }
         // One level for the whole piece, taken from the body.
-        Limit(audio, Gain(audio, intro + body, intro + 2 * body));
+        if (!Level(audio, intro + body, intro + 2 * body)) {
+            std::cerr << "mkmusic: the body of " << argv[2] << " is silent\n";
+            return 1;
+        }
         // Crossfades: the start of the second pass from the start of the third
         // (what really follows the second pass), and the end of the intro
         // into the end of the second pass (what the intro runs into).
