@@ -62,6 +62,8 @@ public:
     void SetPitch(uint32_t source, float pitch) override;
     void SetPan(uint32_t source, float pan) override;
     void SetListenerRelative(uint32_t source) override;
+    // It hears nothing: the music need not be decoded for it.
+    bool NeedsSamples() const override { return false; }
 
     // The virtual clock.
     void Advance(int64_t units);
