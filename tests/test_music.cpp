@@ -233,8 +233,9 @@ TEST_F(MusicTest, LengthsWithoutDecodingMatchTheDecodedPiece)
                 state = now;
             }
             blocks[run] = recorder.blockBytes;
-            if (run == 1)
+            if (run == 1) {
                 EXPECT_TRUE(recorder.heard.empty());
+            }
         }
         EXPECT_EQ(blocks[0], blocks[1]);
         EXPECT_EQ(moments[0], moments[1]);
