@@ -53,10 +53,13 @@ void BM_UpdateSoundsFullQueueStarting(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateSoundsFullQueueStarting);
 
-bool StartPiece()
+// decoded: as for a sound card, which needs the samples; otherwise as for
+// the headless runner, which only keeps time.
+bool StartPiece(bool decoded = true)
 {
     ResetMusic();
     NullAudio().Reset();
+    NullAudio().WantSamples(decoded);
     SetAudioDevice(nullptr);
     InitMusic((std::string(WOB_GAME_DIR) + "/").c_str());
     return PlayMusic("l6", 308000);
@@ -97,5 +100,20 @@ void BM_MusicServiceForOneSecond(benchmark::State& state)
     ResetMusic();
 }
 BENCHMARK(BM_MusicServiceForOneSecond)->Unit(benchmark::kMillisecond);
+
+// The same second for the silent device of a headless run: the piece is
+// measured, never decoded.
+void BM_MusicServiceForOneSecondSilent(benchmark::State& state)
+{
+    if (!StartPiece(false)) {
+        state.SkipWithError(MusicError);
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i)
+            AdvanceVirtualAudio(AudioUnitsPerService);
+    ResetMusic();
+}
+BENCHMARK(BM_MusicServiceForOneSecondSilent)->Unit(benchmark::kMicrosecond);
 
 } // namespace

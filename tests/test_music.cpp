@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -53,11 +54,15 @@ std::vector<std::vector<int16_t>> DecodeLinks(const fs::path& path)
 }
 
 // The silent device, also keeping every block of music handed to it, in the
-// order the blocks were queued, i.e. the order they are heard.
+// order the blocks were queued, i.e. the order they are heard, and the
+// length of each. It asks for decoded samples unless told not to.
 class RecordingDevice final : public AudioDevice {
 public:
     NullAudioDevice& inner = NullAudio();
     std::vector<int16_t> heard;
+    std::vector<int> blockBytes;
+    bool needsSamples = true;
+    bool NeedsSamples() const override { return needsSamples; }
     bool Open() override { return inner.Open(); }
     void Close() override { inner.Close(); }
     bool IsOpen() const override { return inner.IsOpen(); }
@@ -66,8 +71,10 @@ public:
     void DeleteBuffer(uint32_t b) override { inner.DeleteBuffer(b); }
     void BufferData(uint32_t b, AudioFormat f, const void* data, int bytes, int rate) override
     {
+        blockBytes.push_back(bytes);
         const int16_t* s = static_cast<const int16_t*>(data);
-        heard.insert(heard.end(), s, s + bytes / 2);
+        if (needsSamples)
+            heard.insert(heard.end(), s, s + bytes / 2);
         inner.BufferData(b, f, data, bytes, rate);
     }
     uint32_t GenSource() override { return inner.GenSource(); }
@@ -179,6 +186,62 @@ TEST_F(MusicTest, OnceOnlyPiecePlaysForExactlyItsDecodedLength)
         EXPECT_FALSE(IsMusicPlaying()) << c.what;
         TearDown();
     }
+}
+
+// A device that only keeps time gets no decoded music, yet every block it
+// is handed is as long as the decoded one, and the piece loops and ends at
+// the same moments: the game's own pieces with the loop starts it plays them
+// with, and the made-up ones.
+TEST_F(MusicTest, LengthsWithoutDecodingMatchTheDecodedPiece)
+{
+    const std::string game = std::string(WOB_GAME_DIR) + "/";
+    const std::string own = dir.string() + "/";
+    const struct {
+        std::string folder;
+        const char* name;
+        int32_t loop;
+    } cases[] = {
+        {game, "logo", -1},    {game, "intro", 0},          {game, "l1", 17242},
+        {game, "l7", 79000},   {game, "l6", 308000},        {game, "l1_F", -1},
+        {own, "tone", -1},     {own, "tone", 0},            {own, "tone", static_cast<int32_t>(FileSize("tone.ogg"))},
+        {own, "chain", ChainLoop}, {own, "mono", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(c.loop));
+        OggVorbis_File vf;
+        ASSERT_EQ(ov_fopen((c.folder + c.name + ".ogg").c_str(), &vf), 0);
+        const double seconds = std::min(2 * ov_time_total(&vf, -1) + 1, 400.0);
+        ov_clear(&vf);
+
+        std::vector<int> blocks[2];
+        std::vector<int> moments[2]; // 10 ms steps at which streaming or playing changed
+        for (int run = 0; run < 2; ++run) {
+            TearDown();
+            NullAudio().Reset();
+            recorder.heard.clear();
+            recorder.blockBytes.clear();
+            recorder.needsSamples = run == 0;
+            SetAudioDevice(&recorder);
+            InitMusic(c.folder.c_str());
+            ASSERT_TRUE(PlayMusic(c.name, c.loop)) << MusicError;
+            int state = 3;
+            for (int step = 0; step < seconds * 100; ++step) {
+                AdvanceVirtualAudio(AudioUnitsPerService);
+                const int now = (MusicStreaming ? 1 : 0) + (IsMusicPlaying() ? 2 : 0);
+                if (now != state)
+                    moments[run].push_back(step * 4 + now);
+                state = now;
+            }
+            blocks[run] = recorder.blockBytes;
+            if (run == 1) {
+                EXPECT_TRUE(recorder.heard.empty());
+            }
+        }
+        EXPECT_EQ(blocks[0], blocks[1]);
+        EXPECT_EQ(moments[0], moments[1]);
+        EXPECT_FALSE(blocks[0].empty());
+    }
+    recorder.needsSamples = true;
 }
 
 TEST_F(MusicTest, LoopStartZeroRepeatsWithoutAGap)

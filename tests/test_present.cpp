@@ -468,6 +468,30 @@ protected:
 
 } // namespace
 
+// The headless runner without a present snapshot: nobody looks at the
+// picture, so the presenter makes none, on either driver.
+TEST_F(PresentTest, NoPictureForADisplayNobodyLooksAt)
+{
+    for (uint8_t driver : {DriverDirectX, DriverOpenGL}) {
+        SetUp();
+        NullDisplay unseen;
+        unseen.keepsPicture = false;
+        GameSettings.Driver = driver;
+        unseen.StartUp();
+        AttachPresenter(&unseen);
+        SetFilterMode(2);
+        PresentFrame();
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        EXPECT_FALSE(unseen.SnapshotRgb(rgb, width, height)) << int{driver};
+        EXPECT_EQ(LastPresent().count, 0u) << int{driver};
+        unseen.keepsPicture = true;
+        PresentFrame();
+        EXPECT_TRUE(unseen.SnapshotRgb(rgb, width, height)) << int{driver};
+        ResetPresenter();
+    }
+}
+
 TEST_F(PresentTest, EachPathProducesItsPicture)
 {
     struct Case {

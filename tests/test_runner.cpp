@@ -90,6 +90,11 @@ TEST(RunnerOptions, RejectsWhatItCannotRead)
         {"--frames"},          {"--frames", "ten"},   {"--frames", "-3"},      {"--start", "main:18"},
         {"--start", "training:2"}, {"--start", "bonus:1"}, {"--start", "main"}, {"--snap", "0:a.png"},
         {"--snap", "a.png"},   {"--snap", "3:"},      {"--fullscreen"},
+        // More ticks than the tick counter holds.
+        {"--frames", "2147483648"}, {"--frames", "99999999999999999999"},
+        {"--frames", "10", "--snap", "11:a.png"}, {"--frames", "10", "--present-snap", "11:a.png"},
+        {"--difficulty", "extreme", "--start", "main:0"}, {"--start", "main:0", "--difficulty"},
+        {"--difficulty", "hard"}, // without a --start there is nothing for it to choose
     };
     for (const auto& args : bad) {
         std::vector<const char*> argv = {"wobbert2"};
@@ -99,6 +104,24 @@ TEST(RunnerOptions, RejectsWhatItCannotRead)
         EXPECT_FALSE(ParseRunnerOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The game's switches are looked for only among the arguments that are not
+// the runner's: a value such as /dev/null is no /D.
+TEST(RunnerOptions, OptionValuesAreNoGameSwitches)
+{
+    const char* argv[] = {"wobbert2", "--trace", "/dev/null", "-s", "--program-dir", "/nowhere", "--difficulty",
+                          "easy", "--start", "main:3", "/f", "--input", "-E"};
+    RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerOptions(13, argv, o, error)) << error;
+    ASSERT_EQ(o.gameArguments.size(), 3u);
+    EXPECT_STREQ(o.gameArguments[0], "wobbert2");
+    EXPECT_STREQ(o.gameArguments[1], "-s");
+    EXPECT_STREQ(o.gameArguments[2], "/f");
+    EXPECT_EQ(o.inputFile, "-E");
+    EXPECT_EQ(o.startDifficulty, 0);
+    EXPECT_EQ(o.traceFile, "/dev/null");
 }
 
 TEST(InputScript, ReadsEveryEvent)
@@ -310,4 +333,110 @@ TEST_F(RunnerTest, TraceShowsTheHeroWalkAndJump)
     EXPECT_TRUE(fell);
     EXPECT_TRUE(landed);
     EXPECT_GT(lines.back().cameraX, lines[59].cameraX);
+}
+
+namespace {
+
+std::string SettingsLine(const fs::path& ini, const std::string& key)
+{
+    std::istringstream lines(Slurp(ini));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key + "=", 0) == 0) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return line;
+        }
+    return "";
+}
+
+int RequiredPercent(const std::string& trace)
+{
+    const size_t at = trace.rfind("\"required\":");
+    return at == std::string::npos ? -1 : std::atoi(trace.c_str() + at + 11);
+}
+
+} // namespace
+
+// A direct start plays on the difficulty --difficulty names (normal without
+// it), for this run only: the player's saved choice stays in the file.
+TEST_F(RunnerTest, DirectStartDifficultyHoldsForThatRunOnly)
+{
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
+    const struct {
+        const char* saved;      // Difficulty in the settings file before the run
+        const char* option;     // the run's --difficulty, if any
+        int required;           // the stage's percentage on that difficulty
+    } cases[] = {
+        {"Hard", "", 60},
+        {"Hard", "--difficulty easy", 45},
+        {"Easy", "--difficulty hard", 75},
+        {"Normal", "--difficulty normal", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.saved) + " " + c.option);
+        std::ofstream(dir / "WOBBERT2.INI", std::ios::binary)
+            << "[Options]\r\nLanguage=Dutch\r\nDifficulty=" << c.saved << "\r\n";
+        const fs::path trace = dir / "t.jsonl";
+        const RunResult r = RunProgram("--headless --frames 30 --start main:0 " + std::string(c.option) +
+                                       " --program-dir " + dir.string() + " --trace " + trace.string());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(RequiredPercent(Slurp(trace)), c.required);
+        EXPECT_EQ(SettingsLine(dir / "WOBBERT2.INI", "Difficulty"), std::string("Difficulty=") + c.saved);
+        EXPECT_EQ(SettingsLine(dir / "WOBBERT2.INI", "Language"), "Language=Dutch");
+    }
+}
+
+// Bad runner input, as a user would type it: refused with exit code 2 and
+// a message that names the problem, before the run starts or at the write
+// that failed; never read as a game switch, never ignored.
+TEST_F(RunnerTest, BadCommandLinesAreRefusedClearly)
+{
+    fs::create_directories(dir / "game");
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "game" / "DATA.DAT");
+    fs::create_directories(dir / "folder");
+    const std::string game = " --headless --program-dir " + (dir / "game").string();
+    const struct {
+        std::string args;
+        const char* says;
+        bool beforeTheRun = true; // else at the write that fails
+    } cases[] = {
+        {game + " --frames 99999999999999999999", "--frames takes a tick count from 0 to 2147483647"},
+        {game + " --frames 2147483648", "--frames takes a tick count"},
+        {game + " --frames 10 --input " + (dir / "folder").string(), "is a folder"},
+        {game + " --frames 10 --trace /dev/full", "cannot write trace file /dev/full", false},
+        {game + " --frames 10 --trace " + (dir / "folder").string(), "is a folder, not a file"},
+        {game + " --frames 10 --snap 11:" + (dir / "a.png").string(), "is after the last tick (--frames 10)"},
+        {game + " --frames 10 --present-snap 12:" + (dir / "a.png").string(), "is after the last tick"},
+        {game + " --frames 10 --snap 5:" + (dir / "missing" / "a.png").string(), "there is no folder"},
+        {game + " --frames 10 --present-snap 5:" + (dir / "missing" / "a.png").string(), "there is no folder"},
+        {game + " --frames 10 --difficulty hard", "--difficulty chooses the difficulty of a --start"},
+        {game + " --frames 10 --start main:0 --difficulty insane", "--difficulty takes easy, normal or hard"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("wobbert2: "), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(fs::exists(dir / "game" / "WOBBERT2.INI"), !c.beforeTheRun)
+            << c.args << ": a refused command line starts no game; a run that stops saves as it closes";
+        fs::remove(dir / "game" / "WOBBERT2.INI");
+    }
+
+    // Values of the runner's options that look like switches choose no
+    // language: an empty folder answers in English, and a game that ran
+    // saves English.
+    fs::create_directories(dir / "empty");
+    for (const std::string& args : {" --headless --frames 5 --program-dir " + (dir / "empty").string() +
+                                         " --trace /dev/null",
+                                     std::string(" --headless --frames 5 --program-dir /nonexistent/folder")}) {
+        const RunResult r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(r.err, "CANNOT LOAD FILE 'DATA.DAT'\n") << args;
+    }
+    for (const char* option : {" --trace /dev/null", " --input /dev/null"}) {
+        const RunResult r = RunProgram(game + " --frames 5" + option);
+        ASSERT_EQ(r.exitCode, 0) << option << "\n" << r.err;
+        EXPECT_EQ(SettingsLine(dir / "game" / "WOBBERT2.INI", "Language"), "Language=English") << option;
+        fs::remove(dir / "game" / "WOBBERT2.INI");
+    }
 }

@@ -73,6 +73,10 @@ public:
     // A source that is heard at the listener, never attenuated by distance
     // (the music's source).
     virtual void SetListenerRelative(uint32_t source) = 0;
+
+    // False for a device that only keeps time: it is handed blocks of the
+    // right length whose samples were never decoded.
+    virtual bool NeedsSamples() const { return true; }
 };
 
 // The device in use: the silent one unless the program plugs in another.

@@ -44,6 +44,11 @@ struct MusicStream {
     // The decoder reached the end of the piece and will not loop (played
     // once, or its loop start could not be reached).
     bool ended = false;
+    // For a device that only keeps time, the piece is never decoded: its
+    // length in frames and the frame the stream has reached.
+    bool lengthOnly = false;
+    int64_t totalFrames = 0;
+    int64_t frame = 0;
 };
 MusicStream Stream;
 char Block[MusicBlockBytes];
@@ -130,8 +135,41 @@ void ReleaseStream()
 // Decodes up to one block into a buffer. At the end of the piece it goes on
 // from the loop start, unless the piece plays once. False when nothing was
 // decoded (the buffer is left as it was).
+// FillBuffer for a device that only keeps time: the blocks it would decode,
+// by their length alone.
+bool FillBufferLength(uint32_t buffer)
+{
+    const int frameBytes = Stream.channels * 2;
+    int size = 0;
+    bool decodedSinceSeek = true;
+    while (size < MusicBlockBytes) {
+        const int64_t room = (MusicBlockBytes - size) / frameBytes;
+        const int64_t left = Stream.totalFrames - Stream.frame;
+        if (left > 0) {
+            const int64_t take = left < room ? left : room;
+            size += static_cast<int>(take) * frameBytes;
+            Stream.frame += take;
+            decodedSinceSeek = true;
+        } else {
+            // The same seek as the decoder's, for the frame it leads to.
+            if (MusicLoopStart == -1 || !decodedSinceSeek || ov_raw_seek(&Stream.vorbis, MusicLoopStart) != 0) {
+                Stream.ended = true;
+                break;
+            }
+            Stream.frame = ov_pcm_tell(&Stream.vorbis);
+            decodedSinceSeek = false;
+        }
+    }
+    if (size == 0)
+        return false;
+    Audio().BufferData(buffer, Stream.format, Block, size, Stream.rate);
+    return DeviceOk();
+}
+
 bool FillBuffer(uint32_t buffer)
 {
+    if (Stream.lengthOnly)
+        return FillBufferLength(buffer);
     int size = 0;
     bool decodedSinceSeek = true;
     while (size < MusicBlockBytes) {
@@ -158,6 +196,17 @@ bool FillBuffer(uint32_t buffer)
         return false;
     Audio().BufferData(buffer, Stream.format, Block, size, Stream.rate);
     return DeviceOk();
+}
+
+// The piece's length, read from the file's page positions without decoding
+// it.
+void MeasureStream()
+{
+    const ogg_int64_t total = ov_pcm_total(&Stream.vorbis, -1);
+    if (total < 0)
+        return; // not seekable: decoded as usual
+    Stream.lengthOnly = true;
+    Stream.totalFrames = total;
 }
 
 bool OpenStream()
@@ -202,6 +251,8 @@ bool OpenStream()
     Stream.rate = static_cast<int>(info->rate);
     Stream.format = info->channels == 1 ? AudioFormat::Mono16 : AudioFormat::Stereo16;
     AudioDevice& dev = Audio();
+    if (!dev.NeedsSamples())
+        MeasureStream();
     for (uint32_t& b : Stream.buffers) {
         b = dev.GenBuffer();
         if (!DeviceOk())

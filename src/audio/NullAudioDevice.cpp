@@ -51,6 +51,7 @@ void NullAudioDevice::Reset()
     for (auto& s : sources_)
         s = Source{};
     openCount_ = 0;
+    wantsSamples_ = false;
     available_ = true;
     error_ = AudioNoError;
     now_ = 0;

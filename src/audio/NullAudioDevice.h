@@ -62,6 +62,10 @@ public:
     void SetPitch(uint32_t source, float pitch) override;
     void SetPan(uint32_t source, float pan) override;
     void SetListenerRelative(uint32_t source) override;
+    // It hears nothing: the music need not be decoded for it, unless a test
+    // or benchmark asks for the samples (until the next Reset).
+    bool NeedsSamples() const override { return wantsSamples_; }
+    void WantSamples(bool on) { wantsSamples_ = on; }
 
     // The virtual clock.
     void Advance(int64_t units);
@@ -92,6 +96,7 @@ private:
     Buffer buffers_[MaxBuffers];
     Source sources_[MaxSources];
     int openCount_ = 0;
+    bool wantsSamples_ = false;
     bool available_ = true;
     int error_ = AudioNoError;
     int64_t now_ = 0;

@@ -8,11 +8,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <variant>
 
 namespace wob {
 
-const Settings SettingsDefaults{};
-Settings GameSettings{};
 CommandLineFlagSet CommandLineFlags;
 
 namespace {
@@ -156,43 +157,251 @@ std::string Value(const char* section, const char* key)
     return ReadIniValue(section, key);
 }
 
-void ReadBoolTrueOnlyForTrue(const char* section, const char* key, bool& v)
+const char* const LanguageNames[] = {"English", "Dutch", "German", "French", "Italian", "Spanish", nullptr};
+const char* const DifficultyNames[] = {"Easy", "Normal", "Hard", nullptr};
+const char* const HighResolutionNames[] = {"Off", "Auto", "On", nullptr};
+const char* const DriverNames[] = {"DirectX", "OpenGL", nullptr};
+const char* const SizeNames[] = {"Small", "Normal", "Max", nullptr};
+const char* const DeviceNames[] = {"Beeper", "OPL2", "MPU401", nullptr};
+
+// How a key's value is read from the file and written to it.
+enum class SettingType : uint8_t {
+    TrueOnlyForTrue,   // TRUE or FALSE; read true exactly for "True", so a missing key gives false
+    FalseOnlyForFalse, // TRUE or FALSE; read false exactly for "False", so a missing key gives true
+    Integer,           // decimal, kept in the field's width; a missing key or not a number keeps the value
+    Name,              // one of `names`, stored as its place in the list; see `otherName`
+    Text,              // as it stands; a missing key keeps the value
+};
+
+// Whether the writer writes the key.
+enum class Written : uint8_t {
+    Always,
+    Never,         // read only: a hand-made value is lost at the next save
+    WhenFalse,     // only to switch the thing off
+    WhenNotEmpty,  // only when the player set one
+};
+
+using SettingField = std::variant<bool Settings::*, uint8_t Settings::*, int16_t Settings::*, uint16_t Settings::*,
+                                  std::string Settings::*>;
+
+struct SettingKey {
+    const char* section;
+    const char* key;
+    SettingType type;
+    long defaultValue; // booleans 0 or 1, names their place in the list; texts start empty
+    SettingField field;
+    const char* const* names = nullptr; // Name: the list, ending with nullptr
+    // Name: the place a name not in the list reads as (and an unknown place
+    // is written as); -1: an unknown name keeps the value, and an unknown
+    // place is written as the first name.
+    int otherName = -1;
+    Written written = Written::Always;
+    // Read only while this setting is on (nullptr: always read).
+    bool Settings::*readOnlyWhen = nullptr;
+};
+
+// The settings file, key by key, in the order the file is written; the
+// sections appear in the order of their first key, and a section with no key
+// to write is left out.
+const SettingKey SettingKeys[] = {
+    {.section = "Options", .key = "Language", .type = SettingType::Name, .defaultValue = English,
+     .field = &Settings::Language, .names = LanguageNames},
+    {.section = "Options", .key = "Difficulty", .type = SettingType::Name, .defaultValue = 1,
+     .field = &Settings::Difficulty, .names = DifficultyNames},
+    {.section = "Options", .key = "SmallScreen", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::SmallScreen},
+    {.section = "Options", .key = "Background", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::Background},
+    {.section = "Options", .key = "FullScreen", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::FullScreen},
+    {.section = "Options", .key = "HighResolution", .type = SettingType::Name, .defaultValue = 1,
+     .field = &Settings::HighResolution, .names = HighResolutionNames, .otherName = 1},
+    {.section = "Options", .key = "Smooth", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::Smooth},
+    {.section = "Options", .key = "CorrectTime", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::CorrectTime},
+    {.section = "Options", .key = "SlowDown", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::SlowDown},
+    {.section = "Options", .key = "SlowDownValue", .type = SettingType::Integer, .defaultValue = 5,
+     .field = &Settings::SlowDownValue},
+    {.section = "Options", .key = "Joystick", .type = SettingType::TrueOnlyForTrue, .defaultValue = true,
+     .field = &Settings::Joystick},
+    {.section = "Options", .key = "Driver", .type = SettingType::Name, .defaultValue = 0,
+     .field = &Settings::Driver, .names = DriverNames, .otherName = 0},
+
+    {.section = "Keys", .key = "Jump", .type = SettingType::Integer, .defaultValue = 57, .field = &Settings::Jump},
+    {.section = "Keys", .key = "Acc", .type = SettingType::Integer, .defaultValue = 29, .field = &Settings::Acc},
+
+    {.section = "Joystick", .key = "XCenter", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::XCenter, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "YCenter", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::YCenter, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "XMin", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::XMin, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "YMin", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::YMin, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "XMax", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::XMax, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "YMax", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::YMax, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "XLeft", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::XLeft, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "YUp", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::YUp, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "XRight", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::XRight, .readOnlyWhen = &Settings::Joystick},
+    {.section = "Joystick", .key = "YDown", .type = SettingType::Integer, .defaultValue = 0,
+     .field = &Settings::YDown, .readOnlyWhen = &Settings::Joystick},
+
+    {.section = "Window", .key = "Size", .type = SettingType::Name, .defaultValue = 1, .field = &Settings::Size,
+     .names = SizeNames},
+
+    {.section = "FullScreen", .key = "Width", .type = SettingType::Integer, .defaultValue = 640,
+     .field = &Settings::FullScreenWidth, .written = Written::Never},
+    {.section = "FullScreen", .key = "Height", .type = SettingType::Integer, .defaultValue = 400,
+     .field = &Settings::FullScreenHeight, .written = Written::Never},
+    {.section = "FullScreen", .key = "Depth", .type = SettingType::Integer, .defaultValue = 8,
+     .field = &Settings::FullScreenDepth, .written = Written::Never},
+
+    {.section = "Sound", .key = "PlaySound", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::PlaySound},
+    {.section = "Sound", .key = "PlayMusic", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::PlayMusic},
+    {.section = "Sound", .key = "EnableOpenAL", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::EnableOpenAL, .written = Written::WhenFalse},
+    {.section = "Sound", .key = "DOSSoundDevice", .type = SettingType::Name, .defaultValue = 2,
+     .field = &Settings::DOSSoundDevice, .names = DeviceNames},
+
+    {.section = "WinControls", .key = "JumpKey", .type = SettingType::Integer, .defaultValue = 32,
+     .field = &Settings::JumpKey},
+    {.section = "WinControls", .key = "AccKey", .type = SettingType::Integer, .defaultValue = 17,
+     .field = &Settings::AccKey},
+    {.section = "WinControls", .key = "ReverseAcc", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::ReverseAcc},
+    {.section = "WinControls", .key = "UseJoystick", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
+     .field = &Settings::UseJoystick},
+    {.section = "WinControls", .key = "UseUpForJump", .type = SettingType::FalseOnlyForFalse,
+     .defaultValue = true, .field = &Settings::UseUpForJump},
+    {.section = "WinControls", .key = "SwapButtons", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::SwapButtons},
+
+    {.section = "Help", .key = "HomePage", .type = SettingType::Text, .defaultValue = 0,
+     .field = &Settings::HomePage, .written = Written::WhenNotEmpty},
+};
+
+// A number field's value (booleans as 0 or 1); texts as 0.
+long NumberOf(const Settings& s, const SettingField& field)
 {
-    v = Upper(TrimSpaces(Value(section, key))) == "TRUE";
+    return std::visit(
+        [&s](auto member) -> long {
+            if constexpr (std::is_same_v<decltype(member), std::string Settings::*>)
+                return 0;
+            else
+                return static_cast<long>(s.*member);
+        },
+        field);
 }
 
-void ReadBoolFalseOnlyForFalse(const char* section, const char* key, bool& v)
+// Stores a number in the field's own width, as the game always stored it.
+void SetNumber(Settings& s, const SettingField& field, long value)
 {
-    v = Upper(TrimSpaces(Value(section, key))) != "FALSE";
+    std::visit(
+        [&s, value](auto member) {
+            using Member = std::remove_reference_t<decltype(s.*member)>;
+            if constexpr (std::is_same_v<Member, bool>)
+                s.*member = value != 0;
+            else if constexpr (std::is_same_v<Member, std::string>)
+                (void)value;
+            else
+                s.*member = static_cast<Member>(value);
+        },
+        field);
 }
 
-template <typename T>
-void ReadInteger(const char* section, const char* key, T& v)
+int NameCount(const char* const* names)
 {
-    long n = 0;
-    if (ParseInteger(Value(section, key), n))
-        v = static_cast<T>(n); // kept in the setting's own width, as stored
+    int n = 0;
+    while (names[n])
+        ++n;
+    return n;
 }
 
-// A name from a list; an unknown name keeps the setting as it is.
-void ReadName(const char* section, const char* key, const char* const* names, int count, uint8_t& v)
+void ReadKey(const SettingKey& k, Settings& s)
 {
-    const std::string t = Upper(TrimSpaces(Value(section, key)));
-    for (int i = 0; i < count; ++i)
-        if (t == Upper(names[i])) {
-            v = static_cast<uint8_t>(i);
-            return;
-        }
+    const std::string value = Value(k.section, k.key);
+    const std::string name = Upper(TrimSpaces(value));
+    switch (k.type) {
+    case SettingType::TrueOnlyForTrue:
+        SetNumber(s, k.field, name == "TRUE");
+        break;
+    case SettingType::FalseOnlyForFalse:
+        SetNumber(s, k.field, name != "FALSE");
+        break;
+    case SettingType::Integer: {
+        long n = 0;
+        if (ParseInteger(value, n))
+            SetNumber(s, k.field, n);
+        break;
+    }
+    case SettingType::Name: {
+        const int count = NameCount(k.names);
+        int place = k.otherName;
+        for (int i = 0; i < count; ++i)
+            if (name == Upper(k.names[i]))
+                place = i;
+        if (place >= 0)
+            SetNumber(s, k.field, place);
+        break;
+    }
+    case SettingType::Text:
+        if (!value.empty())
+            s.*std::get<std::string Settings::*>(k.field) = value;
+        break;
+    }
 }
 
-const char* const LanguageNames[6] = {"English", "Dutch", "German", "French", "Italian", "Spanish"};
-const char* const DifficultyNames[3] = {"Easy", "Normal", "Hard"};
-const char* const SizeNames[3] = {"Small", "Normal", "Max"};
-const char* const DeviceNames[3] = {"Beeper", "OPL2", "MPU401"};
+bool IsWritten(const SettingKey& k, const Settings& s)
+{
+    switch (k.written) {
+    case Written::Always: return true;
+    case Written::Never: return false;
+    case Written::WhenFalse: return NumberOf(s, k.field) == 0;
+    case Written::WhenNotEmpty: return !(s.*std::get<std::string Settings::*>(k.field)).empty();
+    }
+    return false;
+}
 
-const char* Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+std::string WrittenValue(const SettingKey& k, const Settings& s)
+{
+    const long n = NumberOf(s, k.field);
+    switch (k.type) {
+    case SettingType::TrueOnlyForTrue:
+    case SettingType::FalseOnlyForFalse:
+        return n ? "TRUE" : "FALSE";
+    case SettingType::Integer:
+        return std::to_string(n);
+    case SettingType::Name:
+        if (n >= 0 && n < NameCount(k.names))
+            return k.names[n];
+        return k.names[k.otherName >= 0 ? k.otherName : 0];
+    case SettingType::Text:
+        return s.*std::get<std::string Settings::*>(k.field);
+    }
+    return std::string();
+}
+
+Settings TableDefaults()
+{
+    Settings s{};
+    for (const SettingKey& k : SettingKeys)
+        SetNumber(s, k.field, k.defaultValue);
+    return s;
+}
 
 } // namespace
+
+const Settings SettingsDefaults = TableDefaults();
+Settings GameSettings = SettingsDefaults;
 
 std::string ReadIniValueFrom(const std::string& text, const std::string& section, const std::string& key)
 {
@@ -238,132 +447,69 @@ void ReadSettings()
         return; // every setting keeps its value
     gSettingsText = &text;
     Settings& s = GameSettings;
+    for (const SettingKey& k : SettingKeys)
+        if (!k.readOnlyWhen || s.*k.readOnlyWhen)
+            ReadKey(k, s);
+    gSettingsText = nullptr;
 
-    ReadName("Options", "Language", LanguageNames, 6, s.Language);
-    ReadName("Options", "Difficulty", DifficultyNames, 3, s.Difficulty);
-    ReadBoolTrueOnlyForTrue("Options", "SmallScreen", s.SmallScreen);
-    ReadBoolFalseOnlyForFalse("Options", "Background", s.Background);
-    ReadBoolFalseOnlyForFalse("Options", "FullScreen", s.FullScreen);
-    {
-        const std::string t = Upper(TrimSpaces(Value("Options", "HighResolution")));
-        s.HighResolution = t == "OFF" ? 0 : t == "ON" ? 2 : 1;
-    }
-    ReadInteger("Keys", "Jump", s.Jump);
-    ReadInteger("Keys", "Acc", s.Acc);
-    ReadBoolTrueOnlyForTrue("Options", "Smooth", s.Smooth);
-    ReadBoolFalseOnlyForFalse("Options", "CorrectTime", s.CorrectTime);
-    ReadInteger("Options", "SlowDown", s.SlowDown);
-    ReadInteger("Options", "SlowDownValue", s.SlowDownValue);
-    ReadBoolTrueOnlyForTrue("Options", "Joystick", s.Joystick);
-    s.Driver = Upper(TrimSpaces(Value("Options", "Driver"))) == "OPENGL" ? 1 : 0;
-    if (s.Joystick) {
-        ReadInteger("Joystick", "XCenter", s.XCenter);
-        ReadInteger("Joystick", "YCenter", s.YCenter);
-        ReadInteger("Joystick", "XMin", s.XMin);
-        ReadInteger("Joystick", "YMin", s.YMin);
-        ReadInteger("Joystick", "XMax", s.XMax);
-        ReadInteger("Joystick", "YMax", s.YMax);
-        ReadInteger("Joystick", "XLeft", s.XLeft);
-        ReadInteger("Joystick", "YUp", s.YUp);
-        ReadInteger("Joystick", "XRight", s.XRight);
-        ReadInteger("Joystick", "YDown", s.YDown);
-    }
-    ReadName("Window", "Size", SizeNames, 3, s.Size);
-    ReadInteger("FullScreen", "Width", s.FullScreenWidth);
-    ReadInteger("FullScreen", "Height", s.FullScreenHeight);
-    ReadInteger("FullScreen", "Depth", s.FullScreenDepth);
+    // A palette mode of 640 or 320 wide has its own height.
     if (s.FullScreenDepth == 8 && s.FullScreenWidth == 640)
         s.FullScreenHeight = 400;
     if (s.FullScreenDepth == 8 && s.FullScreenWidth == 320)
         s.FullScreenHeight = 200;
-    ReadBoolFalseOnlyForFalse("Sound", "PlaySound", s.PlaySound);
-    ReadBoolFalseOnlyForFalse("Sound", "PlayMusic", s.PlayMusic);
-    ReadBoolFalseOnlyForFalse("Sound", "EnableOpenAL", s.EnableOpenAL);
-    ReadName("Sound", "DOSSoundDevice", DeviceNames, 3, s.DOSSoundDevice);
-    ReadInteger("WinControls", "JumpKey", s.JumpKey);
-    ReadInteger("WinControls", "AccKey", s.AccKey);
-    ReadBoolTrueOnlyForTrue("WinControls", "ReverseAcc", s.ReverseAcc);
-    ReadBoolFalseOnlyForFalse("WinControls", "UseJoystick", s.UseJoystick);
-    ReadBoolFalseOnlyForFalse("WinControls", "UseUpForJump", s.UseUpForJump);
-    ReadBoolTrueOnlyForTrue("WinControls", "SwapButtons", s.SwapButtons);
-    {
-        const std::string page = Value("Help", "HomePage");
-        if (!page.empty())
-            s.HomePage = page;
-    }
+    // Jump and accelerate must be two different keys of the choice.
     if (!IsKeyChoice(s.JumpKey) || !IsKeyChoice(s.AccKey) || s.JumpKey == s.AccKey) {
         s.JumpKey = 32;
         s.AccKey = 17;
     }
-    gSettingsText = nullptr;
 }
 
+// An empty line ends a section for the reader, so one stands between the
+// sections and none inside them.
 std::string SettingsText(const Settings& s)
 {
     std::string t;
-    auto line = [&t](const std::string& l) {
-        t += l;
-        t += "\r\n";
-    };
-    auto name = [](const char* const* names, int count, unsigned v) {
-        return v < static_cast<unsigned>(count) ? std::string(names[v]) : std::string(names[0]);
-    };
-    line("[Options]");
-    line("Language=" + name(LanguageNames, 6, s.Language));
-    line("Difficulty=" + name(DifficultyNames, 3, s.Difficulty));
-    line(std::string("SmallScreen=") + Bool(s.SmallScreen));
-    line(std::string("Background=") + Bool(s.Background));
-    line(std::string("FullScreen=") + Bool(s.FullScreen));
-    line(std::string("HighResolution=") + (s.HighResolution == 0 ? "Off" : s.HighResolution == 2 ? "On" : "Auto"));
-    line(std::string("Smooth=") + Bool(s.Smooth));
-    line(std::string("CorrectTime=") + Bool(s.CorrectTime));
-    line("SlowDown=" + std::to_string(s.SlowDown));
-    line("SlowDownValue=" + std::to_string(s.SlowDownValue));
-    line(std::string("Joystick=") + Bool(s.Joystick));
-    line(std::string("Driver=") + (s.Driver == 1 ? "OpenGL" : "DirectX"));
-    line("");
-    line("[Keys]");
-    line("Jump=" + std::to_string(s.Jump));
-    line("Acc=" + std::to_string(s.Acc));
-    line("");
-    line("[Joystick]");
-    line("XCenter=" + std::to_string(s.XCenter));
-    line("YCenter=" + std::to_string(s.YCenter));
-    line("XMin=" + std::to_string(s.XMin));
-    line("YMin=" + std::to_string(s.YMin));
-    line("XMax=" + std::to_string(s.XMax));
-    line("YMax=" + std::to_string(s.YMax));
-    line("XLeft=" + std::to_string(s.XLeft));
-    line("YUp=" + std::to_string(s.YUp));
-    line("XRight=" + std::to_string(s.XRight));
-    line("YDown=" + std::to_string(s.YDown));
-    line("");
-    line("[Window]");
-    line("Size=" + name(SizeNames, 3, s.Size));
-    line("");
-    line("[Sound]");
-    line(std::string("PlaySound=") + Bool(s.PlaySound));
-    line(std::string("PlayMusic=") + Bool(s.PlayMusic));
-    if (!s.EnableOpenAL)
-        line("EnableOpenAL=FALSE");
-    line("DOSSoundDevice=" + name(DeviceNames, 3, s.DOSSoundDevice));
-    line("");
-    line("[WinControls]");
-    line("JumpKey=" + std::to_string(s.JumpKey));
-    line("AccKey=" + std::to_string(s.AccKey));
-    line(std::string("ReverseAcc=") + Bool(s.ReverseAcc));
-    line(std::string("UseJoystick=") + Bool(s.UseJoystick));
-    line(std::string("UseUpForJump=") + Bool(s.UseUpForJump));
-    line(std::string("SwapButtons=") + Bool(s.SwapButtons));
-    // The home page is kept only when the player set one.
-    if (!s.HomePage.empty()) {
-        line("");
-        line("[Help]");
-        line("HomePage=" + s.HomePage);
+    const char* section = nullptr;
+    for (const SettingKey& k : SettingKeys) {
+        if (!IsWritten(k, s))
+            continue;
+        if (!section || std::strcmp(section, k.section) != 0) {
+            if (section)
+                t += "\r\n";
+            section = k.section;
+            t += std::string("[") + section + "]\r\n";
+        }
+        t += std::string(k.key) + "=" + WrittenValue(k, s) + "\r\n";
     }
     return t;
 }
 
-void WriteSettings() { ReplaceFile(SettingsPath(), SettingsText(GameSettings)); }
+namespace {
+struct HeldDifficulty {
+    bool held = false;
+    uint8_t forThisRun = 1;
+    uint8_t players = 1;
+};
+HeldDifficulty gHeldDifficulty;
+} // namespace
+
+void HoldDifficultyForThisRun(uint8_t difficulty)
+{
+    if (!gHeldDifficulty.held)
+        gHeldDifficulty.players = GameSettings.Difficulty;
+    gHeldDifficulty.held = true;
+    gHeldDifficulty.forThisRun = difficulty;
+    GameSettings.Difficulty = difficulty;
+}
+
+void ResetRunOnlyChoices() { gHeldDifficulty = HeldDifficulty{}; }
+
+void WriteSettings()
+{
+    Settings written = GameSettings;
+    if (gHeldDifficulty.held && written.Difficulty == gHeldDifficulty.forThisRun)
+        written.Difficulty = gHeldDifficulty.players;
+    ReplaceFile(SettingsPath(), SettingsText(written));
+}
 
 } // namespace wob

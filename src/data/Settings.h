@@ -9,46 +9,49 @@ namespace wob {
 
 enum LanguageCode : uint8_t { English = 0, Dutch, German, French, Italian, Spanish };
 
+// Every field is a key of the settings file; its section, default and how
+// its value is read and written are in the settings table (Settings.cpp).
 struct Settings {
     // [Options]
-    uint8_t Language = English;
-    uint8_t Difficulty = 1;        // 0 easy, 1 normal, 2 hard
-    bool SmallScreen = false;
-    bool Background = true;
-    bool FullScreen = true;
-    uint8_t HighResolution = 1;    // 0 off, 1 full screen only, 2 always
-    bool Smooth = false;
-    bool CorrectTime = true;
-    int16_t SlowDown = 0;
-    int16_t SlowDownValue = 5;
-    bool Joystick = true;
-    uint8_t Driver = 0;            // 0 DirectX, 1 OpenGL
+    uint8_t Language;              // LanguageCode
+    uint8_t Difficulty;            // 0 easy, 1 normal, 2 hard
+    bool SmallScreen;
+    bool Background;
+    bool FullScreen;
+    uint8_t HighResolution;        // 0 off, 1 full screen only, 2 always
+    bool Smooth;
+    bool CorrectTime;
+    int16_t SlowDown;
+    int16_t SlowDownValue;
+    bool Joystick;
+    uint8_t Driver;                // 0 DirectX, 1 OpenGL
     // [Keys]
-    uint8_t Jump = 57;
-    uint8_t Acc = 29;
+    uint8_t Jump;
+    uint8_t Acc;
     // [Joystick] calibration, kept and written back
-    int16_t XCenter = 0, YCenter = 0, XMin = 0, YMin = 0, XMax = 0, YMax = 0;
-    int16_t XLeft = 0, YUp = 0, XRight = 0, YDown = 0;
+    int16_t XCenter, YCenter, XMin, YMin, XMax, YMax;
+    int16_t XLeft, YUp, XRight, YDown;
     // [FullScreen]
-    int16_t FullScreenWidth = 640, FullScreenHeight = 400, FullScreenDepth = 8;
+    int16_t FullScreenWidth, FullScreenHeight, FullScreenDepth;
     // [Window]
-    uint8_t Size = 1;              // 0 small, 1 normal, 2 max
+    uint8_t Size;                  // 0 small, 1 normal, 2 max
     // [Sound]
-    bool PlaySound = true;
-    bool PlayMusic = true;
-    bool EnableOpenAL = true;
-    uint8_t DOSSoundDevice = 2;
+    bool PlaySound;
+    bool PlayMusic;
+    bool EnableOpenAL;
+    uint8_t DOSSoundDevice;
     // [WinControls]
-    uint16_t JumpKey = 32;
-    uint16_t AccKey = 17;
-    bool ReverseAcc = false;
-    bool UseJoystick = true;
-    bool UseUpForJump = true;
-    bool SwapButtons = false;
+    uint16_t JumpKey;
+    uint16_t AccKey;
+    bool ReverseAcc;
+    bool UseJoystick;
+    bool UseUpForJump;
+    bool SwapButtons;
     // [Help]: the game's home page, opened by the Help menu (http or https).
     std::string HomePage;
 };
 
+// The defaults of the settings table.
 extern const Settings SettingsDefaults;
 extern Settings GameSettings;
 
@@ -93,6 +96,12 @@ void ReadSettings();
 void WriteSettings();
 // The settings file's text as WriteSettings writes it.
 std::string SettingsText(const Settings& s);
+
+// A difficulty for this run only (a direct start's): the settings file keeps
+// the player's own choice, unless the player chooses another in the game.
+void HoldDifficultyForThisRun(uint8_t difficulty);
+// Forgets the held difficulty (a new start, and tests).
+void ResetRunOnlyChoices();
 
 // The key choices for jumping and accelerating: virtual-key codes.
 constexpr uint16_t KeyChoiceCodes[7] = {32, 17, 45, 46, 36, 35, 38};

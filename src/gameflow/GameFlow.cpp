@@ -713,12 +713,12 @@ void StartMainGame()
     RequestState(gsStageSelect);
 }
 
-bool StartStageDirectly(StageSet set, int stage)
+bool StartStageDirectly(StageSet set, int stage, uint8_t difficulty)
 {
     const int last = set == StageSet::Training ? 1 : 17;
-    if (set == StageSet::Title || stage < 0 || stage > last)
+    if (set == StageSet::Title || stage < 0 || stage > last || difficulty > 2)
         return false;
-    GameSettings.Difficulty = 1;
+    HoldDifficultyForThisRun(difficulty);
     Flow.PracticeMode = set == StageSet::Training;
     Flow.ExpansionSet = set == StageSet::Expansion;
     Flow.SlotBase = Flow.ExpansionSet ? 3 : 0;

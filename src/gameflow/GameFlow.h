@@ -103,10 +103,10 @@ bool ButtonANewlyPressed();
 bool ButtonBNewlyPressed();
 
 // Starts a new game straight in a stage, skipping logo, title and menus, on
-// the normal difficulty, booked as in file 1 of the set (training books
-// nothing). Used by the runner's --start.
-
-bool StartStageDirectly(StageSet set, int stage);
+// the given difficulty (for this run only: the settings file keeps the
+// player's own), booked as in file 1 of the set (training books nothing).
+// Used by the runner's --start.
+bool StartStageDirectly(StageSet set, int stage, uint8_t difficulty = 1);
 
 // Back to the state of a program that has just started (for tests).
 void ResetGameFlow();

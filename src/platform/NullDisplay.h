@@ -25,6 +25,7 @@ public:
     void LoadFrameImage(const FrameImageData& image) override;
     void DrawOpenGLFrame(const uint32_t* pixels, int width, int height) override;
     void ClearSurface() override;
+    bool WantsPicture() override { return keepsPicture; }
 
     // DisplayController: virtual time, one tick is 1/70 s.
     int FrameRate() override { return 70; }
@@ -33,6 +34,9 @@ public:
     // The picture last produced, as rows of RGB bytes; false when nothing
     // has been presented yet.
     bool SnapshotRgb(std::vector<uint8_t>& rgb, int& width, int& height) const;
+
+    // False: frames are not converted at all (nobody will look at them).
+    bool keepsPicture = true;
 
     // What the twin saw, for tests.
     int surfaceDepth = 32;

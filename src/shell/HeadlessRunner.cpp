@@ -11,7 +11,9 @@
 #include "shell/Trace.h"
 #include "video/Screen.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,20 +57,23 @@ int RunHeadless(const RunnerOptions& o)
     if (!o.traceFile.empty()) {
         trace.reset(std::fopen(o.traceFile.c_str(), "w"));
         if (!trace) {
-            std::fprintf(stderr, "cannot write trace file %s\n", o.traceFile.c_str());
+            std::fprintf(stderr, "wobbert2: cannot write trace file %s: %s\n", o.traceFile.c_str(),
+                         std::strerror(errno));
             return 2;
         }
     }
 
     HeadlessDevice device;
+    // Converting every frame for a display nobody sees costs most of a
+    // headless tick; only a present snapshot needs the picture.
+    device.display.keepsPicture = !o.presentSnaps.empty();
     TMainForm form(device);
     form.FormCreate();
     if (o.start)
-        form.AfterStartUp = [&o] { StartStageDirectly(o.startSet, o.startStage); };
+        form.AfterStartUp = [&o] { StartStageDirectly(o.startSet, o.startStage, o.startDifficulty); };
 
     bool ctrl = false, shift = false, alt = false;
     size_t next = 0;
-    int status = 0;
     for (long t = 1; o.frames < 0 || t <= o.frames; ++t) {
         for (; next < events.size() && events[next].tick <= t; ++next) {
             const InputEvent& e = events[next];
@@ -107,32 +112,40 @@ int RunHeadless(const RunnerOptions& o)
         // The tick's share of virtual time, with the music service every 10 ms.
         form.PassTime(AudioUnitsPerTick);
 
+        // A snapshot or trace line that cannot be written ends the run: a
+        // test must never read on from half a result.
+        std::string failed;
         for (const TimedFile& s : o.snaps)
-            if (s.tick == t && !WritePalettePng(s.path, &FrameImage.pixels[0][0], FrameWidth, FrameHeight,
-                                                FrameImage.colours)) {
-                std::fprintf(stderr, "cannot write %s\n", s.path.c_str());
-                status = 1;
-            }
+            if (s.tick == t && failed.empty() &&
+                !WritePalettePng(s.path, &FrameImage.pixels[0][0], FrameWidth, FrameHeight, FrameImage.colours))
+                failed = "cannot write snapshot " + s.path;
         for (const TimedFile& s : o.presentSnaps) {
-            if (s.tick != t)
+            if (s.tick != t || !failed.empty())
                 continue;
             std::vector<uint8_t> rgb;
             int width = 0, height = 0;
-            if (!device.display.SnapshotRgb(rgb, width, height) || !WriteRgbPng(s.path, rgb.data(), width, height)) {
-                std::fprintf(stderr, "cannot write %s\n", s.path.c_str());
-                status = 1;
-            }
+            if (!device.display.SnapshotRgb(rgb, width, height) || !WriteRgbPng(s.path, rgb.data(), width, height))
+                failed = "cannot write present snapshot " + s.path;
         }
-        if (trace) {
+        if (trace && failed.empty()) {
             const std::string line = TraceLine(t);
-            std::fputs(line.c_str(), trace.get());
-            std::fputc('\n', trace.get());
+            if (std::fputs(line.c_str(), trace.get()) == EOF || std::fputc('\n', trace.get()) == EOF)
+                failed = "cannot write trace file " + o.traceFile + ": " + std::strerror(errno);
+        }
+        if (!failed.empty()) {
+            std::fprintf(stderr, "wobbert2: %s\n", failed.c_str());
+            form.FormClose();
+            return 2;
         }
         if (!goOn)
             break;
     }
     form.FormClose();
-    return status;
+    if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {
+        std::fprintf(stderr, "wobbert2: cannot write trace file %s: %s\n", o.traceFile.c_str(), std::strerror(errno));
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace wob

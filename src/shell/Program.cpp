@@ -67,15 +67,17 @@ int RunProgram(int argc, char** argv)
 
     RunnerOptions& options = gOptions;
     std::string error;
-    if (!ParseRunnerOptions(argc, argv, options, error)) {
+    if (!ParseRunnerOptions(argc, argv, options, error) || !CheckRunnerFiles(options, error)) {
         std::fprintf(stderr, "wobbert2: %s\n", error.c_str());
         return 2;
     }
     if (!options.programDir.empty())
         SetProgramDir(options.programDir);
 
-    // The game's own switches choose the language before the settings are read.
-    const int language = ParseCommandLine(argc, argv);
+    // The game's own switches choose the language before the settings are
+    // read; the values of the runner's options are no switches.
+    const int language =
+        ParseCommandLine(static_cast<int>(options.gameArguments.size()), options.gameArguments.data());
     GameSettings = SettingsDefaults;
     if (language >= 0)
         GameSettings.Language = static_cast<uint8_t>(language);

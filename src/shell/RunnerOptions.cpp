@@ -1,8 +1,12 @@
 #include "shell/RunnerOptions.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace wob {
 
@@ -13,8 +17,9 @@ bool ParseLong(const std::string& s, long& out)
     if (s.empty())
         return false;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != 0)
+    if (*end != 0 || errno == ERANGE)
         return false;
     out = v;
     return true;
@@ -35,10 +40,14 @@ bool ParseTimedFile(const std::string& s, TimedFile& out)
 
 bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std::string& error)
 {
+    o.gameArguments.assign(argv, argv + (argc > 0 ? 1 : 0));
+    bool difficultyGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--", 0) != 0)
-            continue; // a game switch, or an argument the game ignores
+        if (a.rfind("--", 0) != 0) {
+            o.gameArguments.push_back(argv[i]); // a game switch, or an argument the game ignores
+            continue;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
@@ -53,8 +62,9 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
         } else if (a == "--frames") {
             if (!value(v))
                 return false;
-            if (!ParseLong(v, o.frames) || o.frames < 0) {
-                error = "--frames takes a tick count, not '" + v + "'";
+            // Tick numbers are counted in 31 bits, as the game's frame counter is.
+            if (!ParseLong(v, o.frames) || o.frames < 0 || o.frames > INT_MAX) {
+                error = "--frames takes a tick count from 0 to " + std::to_string(INT_MAX) + ", not '" + v + "'";
                 return false;
             }
         } else if (a == "--program-dir") {
@@ -82,6 +92,20 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
             }
             o.start = true;
             o.startStage = static_cast<int>(n);
+        } else if (a == "--difficulty") {
+            if (!value(v))
+                return false;
+            const char* const names[3] = {"easy", "normal", "hard"};
+            int found = -1;
+            for (int d = 0; d < 3; ++d)
+                if (v == names[d])
+                    found = d;
+            if (found < 0) {
+                error = "--difficulty takes easy, normal or hard, not '" + v + "'";
+                return false;
+            }
+            o.startDifficulty = static_cast<uint8_t>(found);
+            difficultyGiven = true;
         } else if (a == "--input") {
             if (!value(o.inputFile))
                 return false;
@@ -116,6 +140,59 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
             return false;
         }
     }
+    if (difficultyGiven && !o.start) {
+        error = "--difficulty chooses the difficulty of a --start; without one the player chooses it";
+        return false;
+    }
+    if (o.frames >= 0)
+        for (const auto* list : {&o.snaps, &o.presentSnaps})
+            for (const TimedFile& s : *list)
+                if (s.tick > o.frames) {
+                    error = (list == &o.snaps ? "--snap " : "--present-snap ") + std::to_string(s.tick) + ":" +
+                            s.path + " is after the last tick (--frames " + std::to_string(o.frames) + ")";
+                    return false;
+                }
+    return true;
+}
+
+namespace {
+
+// The folder a file is to be written in must be there.
+bool CanWriteIn(const std::string& path, const char* what, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (fs::is_directory(file, ec)) {
+        error = std::string(what) + " " + path + " is a folder, not a file";
+        return false;
+    }
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        error = std::string(what) + " " + path + ": there is no folder " + folder.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckRunnerFiles(const RunnerOptions& o, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.inputFile.empty() && fs::is_directory(o.inputFile, ec)) {
+        error = "input file " + o.inputFile + " is a folder";
+        return false;
+    }
+    if (!o.traceFile.empty() && !CanWriteIn(o.traceFile, "trace file", error))
+        return false;
+    for (const TimedFile& s : o.snaps)
+        if (!CanWriteIn(s.path, "--snap", error))
+            return false;
+    for (const TimedFile& s : o.presentSnaps)
+        if (!CanWriteIn(s.path, "--present-snap", error))
+            return false;
     return true;
 }
 

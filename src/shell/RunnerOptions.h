@@ -20,6 +20,8 @@ struct RunnerOptions {
     bool start = false;
     StageSet startSet = StageSet::Main;
     int startStage = 0;
+    // The difficulty of a direct start, for this run only: 0 easy, 1 normal, 2 hard.
+    uint8_t startDifficulty = 1;
     std::string inputFile;
     std::vector<TimedFile> snaps;
     std::vector<TimedFile> presentSnaps;
@@ -27,10 +29,19 @@ struct RunnerOptions {
     // The date the game believes it is (holidays); empty: today.
     bool dateGiven = false;
     int year = 0, month = 0, day = 0;
+    // The program's name and the arguments that are not the runner's: the
+    // game's own switches look only at these, never at an option's value.
+    std::vector<const char*> gameArguments;
 };
 
 // Parses the long options; the game's switches are left to the game. False
-// with a message in error when an option is unknown or malformed.
+// with a message in error when an option is unknown or malformed, or when
+// options do not fit together.
 bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error);
+
+// What can be known to fail before the run starts: an input script that is
+// not a file, a trace or snapshot that cannot be written where it should go.
+// False with a message in error.
+bool CheckRunnerFiles(const RunnerOptions& options, std::string& error);
 
 } // namespace wob

@@ -103,7 +103,9 @@ int RunWindowed(const RunnerOptions& options)
             form.SetMenus(&menus.Menus());
         form.FormCreate();
         if (options.start)
-            form.AfterStartUp = [&options] { StartStageDirectly(options.startSet, options.startStage); };
+            form.AfterStartUp = [&options] {
+                StartStageDirectly(options.startSet, options.startStage, options.startDifficulty);
+            };
 
         FramePacer& pacer = device.display.Pacer();
         const uint64_t freq = ClockFrequency();

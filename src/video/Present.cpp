@@ -365,7 +365,7 @@ void AttachPresenter(PresentDisplay* display)
 
 void PresentToDisplay()
 {
-    if (!Display)
+    if (!Display || !Display->WantsPicture())
         return;
     const DisplayState state = Display->PresentState();
     PresentChoice choice = ChoosePresentType(FilterMode(), state.fullScreen, state.modeWidth, state.modeHeight);

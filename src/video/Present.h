@@ -108,6 +108,9 @@ public:
     virtual void Repaint() {}
     // Fills the surface with colour 0 (the screen is blanked).
     virtual void ClearSurface() {}
+    // False for a display whose picture nobody looks at (the headless runner
+    // without a present snapshot): the presenter then spares the conversion.
+    virtual bool WantsPicture() { return true; }
 };
 
 // Connects the presenter to a display (null: frames go nowhere). Registers
