@@ -203,7 +203,7 @@ TEST_F(Objects, AChangeOfFormSetsSpeedsReportsAndRearms)
         EXPECT_EQ(due[1].kind, RequestPickUp);
         EXPECT_EQ(due[1].value1, 2);
         ASSERT_EQ(Calls.size(), 1u); // the sound, in view of a live level
-        EXPECT_EQ(Calls[0].event, 1);
+        EXPECT_EQ(Calls[0].event, EventSoundCue);
         EXPECT_EQ(Calls[0].a, -7);
         EXPECT_EQ(Calls[0].c, -7);
         // The cell comes back at the next entry now that nothing of it is left.

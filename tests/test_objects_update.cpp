@@ -472,7 +472,7 @@ TEST_F(ObjectUpdate, BossPartsAreMovedByTheLevelContent)
         EXPECT_EQ(d, 325);
         EXPECT_EQ(e, 174);
         ASSERT_NE(EngineEventType, nullptr);
-        EXPECT_EQ(EngineEventType->kind, 7);
+        EXPECT_EQ(EngineEventType->kind, KindBossPart);
         b = 3;
         c = 78;
         d += 100;
@@ -489,7 +489,7 @@ TEST_F(ObjectUpdate, BossPartsAreMovedByTheLevelContent)
     static const ObjectType* replacement = nullptr;
     replacement = &thrown;
     OnEvent = [](uint8_t event, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&) {
-        if (event == 0)
+        if (event == EventMoveBossPart)
             EngineEventType = replacement;
     };
     UpdateObjects();
@@ -535,7 +535,7 @@ TEST_F(ObjectUpdate, BounceSoundsOnlyInALiveLevel)
         ASSERT_LT(At(1).vy, 0) << "it bounced";
         int sounds = 0;
         for (const EngineCall& call : Calls)
-            if (call.event == 1 && call.a == 77) {
+            if (call.event == EventSoundCue && call.a == 77) {
                 ++sounds;
                 EXPECT_EQ(call.c, ((At(1).x >> 2) + 10 - 160) * 125);
             }

@@ -623,7 +623,7 @@ int Whole(const Graphics& g, const uint8_t* pal, const Stage& s, const std::stri
         for (int cx = s.firstColumn; cx < s.width; ++cx)
             for (int cy = 0; cy < s.height; ++cy) {
                 const int tag = s.Tag(cx, cy);
-                if (cy == 0 && tag == 79)
+                if (cy == 0 && tag == wob::TagBarrier)
                     continue; // a stripe-region mark, not a barrier
                 Marker m;
                 if (!MarkerFor(tag, cy > 0 ? s.Tag(cx, cy - 1) : 0, m))

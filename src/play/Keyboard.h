@@ -13,7 +13,10 @@ namespace wob {
 enum : uint8_t {
     KeyEsc = 1, KeyBackspace = 14, KeyEnter = 28, KeyCtrl = 29, KeySpace = 57,
     KeyF1 = 59, KeyF2 = 60, KeyUp = 72, KeyLeft = 75, KeyRight = 77, KeyDown = 80,
-    KeyMinus = 45, KeyReleased = 0x80
+    KeyMinus = 45, KeyReleased = 0x80,
+    // The D key keeps its own letter code while the window is typing (it is
+    // not turned into an arrow then), and play reads it as a quit key.
+    KeyLetterD = 68
 };
 
 // Windows virtual-key codes the key table knows.

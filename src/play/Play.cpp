@@ -470,7 +470,7 @@ bool PlayStep()
     if (PlayHooks.UpdateStatusBar)
         PlayHooks.UpdateStatusBar(false);
 
-    if ((LastKeyCode == KeyEsc || LastKeyCode == 68) && !DemoPlay && !IntroPlay && !FadeRunning() &&
+    if ((LastKeyCode == KeyEsc || LastKeyCode == KeyLetterD) && !DemoPlay && !IntroPlay && !FadeRunning() &&
         HeroInterruptible())
         Requests.QuitRequest = true;
 

@@ -377,7 +377,7 @@ void UpdateObjects()
             const ObjectSlot& followed = o.link >= 0 && o.link <= ObjectSlotCount ? ObjectSlots[o.link] : o;
             int32_t a = slot, layer = o.layer, value = o.value, x = followed.x, y = followed.y;
             EngineEventType = o.type;
-            SendEngineEvent(0, a, layer, value, x, y);
+            SendEngineEvent(EventMoveBossPart, a, layer, value, x, y);
             const ObjectType* returned = EngineEventType;
             EngineEventType = nullptr;
             if (SlotAt(c.pos) != slot)

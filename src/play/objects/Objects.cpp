@@ -160,7 +160,7 @@ void BounceSound(const ObjectSlot& o, const ObjectType* t)
     int32_t a = t->soundCue, b = a, d = a, e = a;
     int32_t c = ((o.x >> 2) + t->width / 2 - Camera.x - FrameWidth / 2) * 125;
     c = c < -10000 ? -10000 : c > 10000 ? 10000 : c;
-    SendEngineEvent(1, a, b, c, d, e);
+    SendEngineEvent(EventSoundCue, a, b, c, d, e);
 }
 
 int PlankCount(const ObjectType* t)
@@ -567,7 +567,7 @@ void SendEngineEvent(uint8_t event, int32_t& a, int32_t& b, int32_t& c, int32_t&
 void SendSoundCue(int32_t cue)
 {
     int32_t a = cue, b = cue, c = cue, d = cue, e = cue;
-    SendEngineEvent(1, a, b, c, d, e);
+    SendEngineEvent(EventSoundCue, a, b, c, d, e);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // corner of an object's box.
 #include <cstdint>
 
+#include "play/codes/EngineEvents.h"
 #include "play/codes/HeroEvents.h"
 #include "play/codes/ObjectFlags.h"
 #include "play/codes/ObjectKinds.h"
@@ -170,10 +171,10 @@ void RegisterSequence(int number, const ObjectFrame* frames);
 void AdvanceObjectAnimations();
 
 // ---------------------------------------------------------------------------
-// The level content's callback: event 0 moves a boss part, event 1 plays
-// a sound cue.
+// The level content's callback (codes in play/codes/EngineEvents.h): a boss
+// part moves, or a sound cue plays.
 
-// Event 0 carries the object's slot number in a (a type reference does
+// EventMoveBossPart carries the object's slot number in a (a type reference does
 // not fit in 32 bits): the callback reads the object's type from
 // EngineEventType and may put another type there, which the object then
 // takes as its new form; b is the layer, c the free value, d and e the
