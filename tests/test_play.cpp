@@ -10,6 +10,7 @@
 #include "play/PlayLinks.h"
 #include "play/levels/LevelMap.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace wob;
@@ -27,10 +28,8 @@ bool gDataReadable = true;
 
 // A 40 x 20 level: ground along the bottom, a start marker, a few tagged
 // cells.
-bool LoadTestLevel(int, int, int)
+std::vector<std::vector<uint8_t>> MakeTestLevel()
 {
-    if (!gDataReadable)
-        return false;
     constexpr int W = 40, H = 20;
     const uint8_t header[6] = {W, 0, H, 0, 4 * 8, 0};
     uint8_t blocks[4 * 8] = {};
@@ -47,9 +46,24 @@ bool LoadTestLevel(int, int, int)
     put(12, H - 2, 3);
     const std::vector<uint8_t> packedMap = EncodePackedStream(map.data(), map.size());
     const std::vector<uint8_t> packedBlocks = EncodePackedStream(blocks, sizeof blocks);
-    return LoadLevelDataFromBytes(header, sizeof header, packedMap.data(), packedMap.size(), packedBlocks.data(),
-                                  packedBlocks.size());
+    return {std::vector<uint8_t>(header, header + sizeof header), packedMap, packedBlocks};
 }
+
+// The test level as entries 22 to 24 (main 0's), unreadable while
+// gDataReadable is false.
+class TestLevelEntries final : public LevelEntries {
+public:
+    bool Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize) override
+    {
+        static const std::vector<std::vector<uint8_t>> level = MakeTestLevel();
+        if (!gDataReadable || entry < 22 || entry > 24 || level[entry - 22].size() > maxSize)
+            return false;
+        std::copy(level[entry - 22].begin(), level[entry - 22].end(), buffer);
+        bytesRead = static_cast<uint32_t>(level[entry - 22].size());
+        return true;
+    }
+} gTestEntries;
+
 
 class PlayTest : public GameFlowTest {
 protected:
@@ -63,7 +77,7 @@ protected:
         gHookCalls.clear();
         gOnHook = nullptr;
         gDataReadable = true;
-        LevelDataLoader = LoadTestLevel;
+        LevelSource = &gTestEntries;
         PlayHooks.LevelHook = [](int c, int r, int cs, int rs, int mode) {
             gHookCalls.push_back({c, r, cs, rs, mode});
             if (gOnHook)
