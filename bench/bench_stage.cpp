@@ -2,6 +2,7 @@
 // it, the turn-around of one F5 (target: under 50 ms).
 #include "content/Stages.h"
 #include "play/Play.h"
+#include "play/levels/LevelMap.h"
 #include "shell/StageSource.h"
 #include "video/Screen.h"
 
@@ -73,6 +74,8 @@ void BM_CompileAndEnterFullStage(benchmark::State& state)
             break;
         }
     }
+    if (LevelWidth != 160 || LevelHeight != 112)
+        state.SkipWithError("the stage is not full size");
     ResetPlay();
     std::filesystem::remove(path);
 }
