@@ -4,8 +4,8 @@
 // first key that differ. After an intended change the traces are recorded
 // anew with tests/golden/refresh.sh (or the refresh-golden build target).
 //
-// The test stages are not in DATA.DAT: they play through wob_stage_runner,
-// the runner with the test stage's level data in place of the stage's own.
+// The test stages are not in DATA.DAT: the game plays each from its source
+// (--stage) in place of training 0.
 //
 // A golden file holds the first tick's trace line whole and, after it, only
 // the keys that changed at each tick (nested objects flattened to
@@ -288,11 +288,10 @@ TEST_P(Golden, TraceMatches)
 
     // The date is fixed: the holidays change what the game shows. The input
     // script closes the window, which ends the run.
-    std::string command = c.stage ? std::string(WOB_STAGE_RUNNER) + " --test-stage " +
-                                        (fs::path(WOB_SOURCE_DIR) / "tests" / "stages" / c.stage).string() +
-                                        " --block-index " + WOB_GAME_DIR "/../generated/block_index.txt" +
-                                        " --start training:0"
-                                  : std::string(WOB_PROGRAM);
+    std::string command = std::string(WOB_PROGRAM);
+    if (c.stage)
+        command += " --stage " + (fs::path(WOB_SOURCE_DIR) / "tests" / "stages" / c.stage).string() +
+                   " --as training:0";
     command += " --headless --frames 20000 --date 2024-06-12 --program-dir " + (dir / "game").string() +
                "/ --input " + input.string() + " --trace " + trace.string();
     std::string errors;

@@ -23,12 +23,14 @@ const std::map<std::string, std::set<std::string>> LayerSees = {
     {"play", {"data", "video", "audio"}},
     {"content", {"data", "video", "audio", "play"}},
     {"gameflow", {"data", "video", "audio", "play", "content"}},
+    // The stage compiler: text sources into level data, with play's cell codes.
+    {"stagec", {"data", "play"}},
     // The window's menus, dialogs and text viewer as plain state.
     {"ui", {"data", "video", "audio"}},
     // Devices: they implement what the lower layers declare and draw the ui.
     {"platform", {"data", "video", "audio", "ui"}},
     // The shell chooses the devices and wires everything together.
-    {"shell", {"data", "video", "audio", "play", "content", "gameflow", "ui", "platform"}},
+    {"shell", {"data", "video", "audio", "play", "content", "gameflow", "ui", "platform", "stagec"}},
 };
 
 // Headers of the window system, the audio device, OpenGL and the menu

@@ -10,6 +10,7 @@
 #include "play/PlayLinks.h"
 #include "play/levels/LevelMap.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace wob;
@@ -26,18 +27,18 @@ std::function<void(int mode)> gOnHook;
 bool gDataReadable = true;
 
 // A 40 x 20 level: ground along the bottom, a start marker, a few tagged
-// cells.
-bool LoadTestLevel(int, int, int)
+// cells and a check point.
+std::vector<std::vector<uint8_t>> MakeTestLevel()
 {
-    if (!gDataReadable)
-        return false;
     constexpr int W = 40, H = 20;
-    const uint8_t header[6] = {W, 0, H, 0, 4 * 8, 0};
-    uint8_t blocks[4 * 8] = {};
-    // 0 empty; 1 ground (a wall); 2 empty with the start marker; 3 empty with a coin.
+    const uint8_t header[6] = {W, 0, H, 0, 5 * 8, 0};
+    uint8_t blocks[5 * 8] = {};
+    // 0 empty; 1 ground (a wall); 2 empty with the start marker; 3 empty with
+    // a coin; 4 empty with a check point.
     blocks[8 + 6] = SolidWall;
     blocks[16 + 7] = TagStart;
     blocks[24 + 7] = TagCoin;
+    blocks[32 + 7] = TagCheckpoint;
     std::vector<uint8_t> map(W * H * 2, 0);
     auto put = [&map](int x, int y, int block) { map[(y * W + x) * 2] = static_cast<uint8_t>(block); };
     for (int x = 0; x < W; ++x)
@@ -45,11 +46,27 @@ bool LoadTestLevel(int, int, int)
     put(5, H - 2, 2);
     put(9, H - 2, 3);
     put(12, H - 2, 3);
+    put(20, H - 2, 4);
     const std::vector<uint8_t> packedMap = EncodePackedStream(map.data(), map.size());
     const std::vector<uint8_t> packedBlocks = EncodePackedStream(blocks, sizeof blocks);
-    return LoadLevelDataFromBytes(header, sizeof header, packedMap.data(), packedMap.size(), packedBlocks.data(),
-                                  packedBlocks.size());
+    return {std::vector<uint8_t>(header, header + sizeof header), packedMap, packedBlocks};
 }
+
+// The test level as entries 22 to 24 (main 0's), unreadable while
+// gDataReadable is false.
+class TestLevelEntries final : public LevelEntries {
+public:
+    bool Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize) override
+    {
+        static const std::vector<std::vector<uint8_t>> level = MakeTestLevel();
+        if (!gDataReadable || entry < 22 || entry > 24 || level[entry - 22].size() > maxSize)
+            return false;
+        std::copy(level[entry - 22].begin(), level[entry - 22].end(), buffer);
+        bytesRead = static_cast<uint32_t>(level[entry - 22].size());
+        return true;
+    }
+} gTestEntries;
+
 
 class PlayTest : public GameFlowTest {
 protected:
@@ -63,7 +80,7 @@ protected:
         gHookCalls.clear();
         gOnHook = nullptr;
         gDataReadable = true;
-        LevelDataLoader = LoadTestLevel;
+        LevelSource = &gTestEntries;
         PlayHooks.LevelHook = [](int c, int r, int cs, int rs, int mode) {
             gHookCalls.push_back({c, r, cs, rs, mode});
             if (gOnHook)
@@ -227,6 +244,27 @@ TEST_F(PlayTest, LosingTheLastLife)
     EXPECT_FALSE(Level.Leaving);
     EXPECT_EQ(Level.StartCell.x, 12);
     EXPECT_TRUE(Level.FadeIn) << "re-entered with a new opening fade";
+}
+
+// A reload (the stage's source was edited) enters at the check point when
+// the new map still has one there, at the start marker otherwise.
+TEST_F(PlayTest, ReloadKeepsACheckPointTheMapStillHas)
+{
+    Load();
+    SettleFadeIn();
+    SetCheckpoint(20, 18, 0, 0);
+    ReloadLevel();
+    EXPECT_TRUE(Level.LevelLive);
+    EXPECT_TRUE(Level.FadeIn) << "entered anew";
+    EXPECT_EQ(Level.StartCell.x, 20);
+    EXPECT_EQ(Level.Checkpoint.x, 20) << "a lost life comes back there too";
+
+    SettleFadeIn();
+    SetCheckpoint(12, 18, 0, 0); // a coin: no check point there any more
+    ReloadLevel();
+    EXPECT_EQ(Level.StartCell.x, 5);
+    EXPECT_EQ(Level.StartCell.y, 18);
+    EXPECT_EQ(Level.Checkpoint.x, 5);
 }
 
 TEST_F(PlayTest, RequestFadeOutCompletesAfterTheFade)

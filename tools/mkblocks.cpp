@@ -822,6 +822,9 @@ int main(int argc, char** argv)
     cpp << "\n};\n\nconst bool BlockGraphicsOpaque[BlockGraphicsEntries] = {";
     for (int n = 1; n <= GraphicCount; ++n)
         cpp << (n % 10 == 1 ? "\n    " : " ") << (byNumber[n]->opaque ? "true" : "false") << ",";
+    cpp << "\n};\n\nconst char* const BlockGraphicsNames[BlockGraphicsEntries] = {";
+    for (int n = 1; n <= GraphicCount; ++n)
+        cpp << "\n    \"" << byNumber[n]->name << "\",";
     cpp << "\n};\n\n} // namespace wob\n";
 
     if (!WriteIfChanged(dir + "/BlockGraphics.cpp", cpp.str()) || !WriteIfChanged(dir + "/block_index.txt", index.str()) ||

@@ -21,5 +21,8 @@ extern const uint8_t* const BlockGraphics[BlockGraphicsEntries];
 extern const uint16_t BlockGraphicsSizes[BlockGraphicsEntries];
 // True where entry n - 1 is an opaque image, false where it is masked.
 extern const bool BlockGraphicsOpaque[BlockGraphicsEntries];
+// The name of entry n - 1 as the stage sources use it, so that a stage can
+// be compiled by the program itself with the graphics it carries.
+extern const char* const BlockGraphicsNames[BlockGraphicsEntries];
 
 } // namespace wob

@@ -29,11 +29,17 @@ namespace wob {
 LevelState Level;
 LevelDescriptor CurrentLevel;
 PlayLinks PlayHooks;
-bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry) = LoadLevelData;
+LevelEntries* LevelSource = &ArchiveLevelEntries();
 
 void ResetPlayLinks() { PlayHooks = PlayLinks{}; }
 
 namespace {
+
+// The check point a reload of the level tries to enter at.
+struct {
+    bool wanted = false;
+    CellPos cell;
+} gReentry;
 
 // The title logo (198 x 44) and the credit line under it, shown over the
 // title scene.
@@ -169,6 +175,10 @@ void FinishLoad()
         PlayHooks.ResetHeroSpecialMode();
     Level.CentreStart = false;
     Level.Checkpoint = Level.StartCell;
+    // A reload keeps the hero's check point if the edited map still has it.
+    if (gReentry.wanted && GetTag(gReentry.cell.x, gReentry.cell.y) == TagCheckpoint)
+        Level.StartCell = Level.Checkpoint = gReentry.cell;
+    gReentry.wanted = false;
     EnterLevel();
     Hook(0, 0, 0, 0, (DemoPlay || IntroPlay) ? -4 : -2);
     if (IntroPlay)
@@ -177,7 +187,7 @@ void FinishLoad()
 
 void TryLoadData()
 {
-    if (LevelDataLoader && LevelDataLoader(Level.LevelEntries[0], Level.LevelEntries[1], Level.LevelEntries[2]))
+    if (LevelSource && LoadLevelData(*LevelSource, Level.LevelEntries[0], Level.LevelEntries[1], Level.LevelEntries[2]))
         FinishLoad();
     else
         ShowRetryPrompt();
@@ -320,6 +330,14 @@ void LoadLevel(uint8_t headerEntry, uint8_t mapEntry, uint8_t blockEntry)
     Level.LevelEntries[1] = mapEntry;
     Level.LevelEntries[2] = blockEntry;
     TryLoadData();
+}
+
+void ReloadLevel()
+{
+    gReentry.wanted = true;
+    gReentry.cell = Level.Checkpoint;
+    LoadLevel(Level.LevelEntries[0], Level.LevelEntries[1], Level.LevelEntries[2]);
+    gReentry.wanted = false;
 }
 
 void EnterLevel()
@@ -603,7 +621,7 @@ int32_t Sine(int angle)
 void ResetPlay()
 {
     Level = LevelState{};
-    LevelDataLoader = LoadLevelData;
+    LevelSource = &ArchiveLevelEntries();
     gTitle.logoLoaded = false;
     gTitle.creditWidth = 0;
 }

@@ -10,6 +10,8 @@
 
 namespace wob {
 
+class LevelEntries;
+
 struct CellPos {
     int32_t x = 0;
     int32_t y = 0;
@@ -65,9 +67,14 @@ void StartGlowFlash(int strength);
 // trunc(280 * 65536 * sin(angle degrees)), for any integer angle.
 int32_t Sine(int angle);
 
-// Reads the level data of the three entries; tests put in a loader of
-// their own so that they need no stage in DATA.DAT.
-extern bool (*LevelDataLoader)(int headerEntry, int mapEntry, int blockEntry);
+// Where the level data of the three entries is read: DATA.DAT unless a
+// stage played from its source (or a test) serves them from memory.
+extern LevelEntries* LevelSource;
+
+// Loads the running level's entries again (its source was edited) and
+// enters it anew: at the last check point when the new map still has a
+// check point there, at the start marker otherwise.
+void ReloadLevel();
 
 // Back to the state of a program that has just started (for tests).
 void ResetPlay();

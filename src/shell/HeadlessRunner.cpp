@@ -8,6 +8,7 @@
 #include "shell/InputScript.h"
 #include "shell/MainForm.h"
 #include "shell/PngWrite.h"
+#include "shell/StageSource.h"
 #include "shell/Trace.h"
 #include "video/Screen.h"
 
@@ -68,6 +69,12 @@ int RunHeadless(const RunnerOptions& o)
     // headless tick; only a present snapshot needs the picture.
     device.display.keepsPicture = !o.presentSnaps.empty();
     TMainForm form(device);
+    // A reload that fails says why; the old stage plays on.
+    const auto report = [](const std::string& problem) { std::fprintf(stderr, "wobbert2: %s\n", problem.c_str()); };
+    if (!o.stageFile.empty() && !PlayFromSource(o, form, report, error)) {
+        std::fprintf(stderr, "wobbert2: %s\n", error.c_str());
+        return 2;
+    }
     form.FormCreate();
     if (o.start)
         form.AfterStartUp = [&o] { StartStageDirectly(o.startSet, o.startStage, o.startDifficulty); };

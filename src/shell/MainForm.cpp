@@ -211,6 +211,11 @@ uint16_t SteeringKey(uint16_t vk)
 
 void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
 {
+    constexpr uint16_t VkF5 = 116;
+    if (vk == VkF5 && ReloadStage && shellStarted_) {
+        ReloadStage();
+        return;
+    }
     vk = SteeringKey(vk);
     KeyEvent(vk, true);
     // Pause freezes the play step; each further Pause plays one frame; any

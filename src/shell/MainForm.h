@@ -71,6 +71,9 @@ public:
     // Run once on the first tick, right after the game has started up
     // (the runner uses it to go straight into a stage).
     std::function<void()> AfterStartUp;
+    // F5 while a stage is played from its source: compile it again and
+    // re-enter it (empty otherwise, and F5 is an ordinary key).
+    std::function<void()> ReloadStage;
 
 private:
     ShellDevice& device_;

@@ -36,12 +36,34 @@ bool ParseTimedFile(const std::string& s, TimedFile& out)
     return !out.path.empty();
 }
 
+// SET:N, a stage of a level set.
+bool ParseStagePlace(const std::string& v, StageSet& set, int& stage)
+{
+    const size_t colon = v.find(':');
+    const std::string name = v.substr(0, colon);
+    long n = -1;
+    if (colon == std::string::npos || !ParseLong(v.substr(colon + 1), n))
+        return false;
+    if (name == "training")
+        set = StageSet::Training;
+    else if (name == "main")
+        set = StageSet::Main;
+    else if (name == "expansion")
+        set = StageSet::Expansion;
+    else
+        return false;
+    if (n < 0 || n > (set == StageSet::Training ? 1 : 17))
+        return false;
+    stage = static_cast<int>(n);
+    return true;
+}
+
 } // namespace
 
 bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std::string& error)
 {
     o.gameArguments.assign(argv, argv + (argc > 0 ? 1 : 0));
-    bool difficultyGiven = false;
+    bool difficultyGiven = false, startGiven = false, asGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--", 0) != 0) {
@@ -70,28 +92,19 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
         } else if (a == "--program-dir") {
             if (!value(o.programDir))
                 return false;
-        } else if (a == "--start") {
+        } else if (a == "--start" || a == "--as") {
             if (!value(v))
                 return false;
-            const size_t colon = v.find(':');
-            const std::string set = v.substr(0, colon);
-            long n = -1;
-            const bool numberOk = colon != std::string::npos && ParseLong(v.substr(colon + 1), n);
-            if (set == "training")
-                o.startSet = StageSet::Training;
-            else if (set == "main")
-                o.startSet = StageSet::Main;
-            else if (set == "expansion")
-                o.startSet = StageSet::Expansion;
-            else
-                n = -1;
-            const long last = o.startSet == StageSet::Training ? 1 : 17;
-            if (!numberOk || n < 0 || n > last) {
-                error = "--start takes training:0..1, main:0..17 or expansion:0..17, not '" + v + "'";
+            if (!ParseStagePlace(v, o.startSet, o.startStage)) {
+                error = a + " takes training:0..1, main:0..17 or expansion:0..17, not '" + v + "'";
                 return false;
             }
             o.start = true;
-            o.startStage = static_cast<int>(n);
+            (a == "--start" ? startGiven : asGiven) = true;
+        } else if (a == "--stage") {
+            if (!value(o.stageFile))
+                return false;
+            o.start = true;
         } else if (a == "--difficulty") {
             if (!value(v))
                 return false;
@@ -139,6 +152,14 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (asGiven && o.stageFile.empty()) {
+        error = "--as names the stage a --stage source plays as";
+        return false;
+    }
+    if (startGiven && !o.stageFile.empty()) {
+        error = "--stage starts its own stage; --as SET:N says which one it plays as";
+        return false;
     }
     if (difficultyGiven && !o.start) {
         error = "--difficulty chooses the difficulty of a --start; without one the player chooses it";

@@ -22,6 +22,9 @@ struct RunnerOptions {
     int startStage = 0;
     // The difficulty of a direct start, for this run only: 0 easy, 1 normal, 2 hard.
     uint8_t startDifficulty = 1;
+    // --stage: the stage source played, as stage startStage of startSet
+    // (--as; main:0 when absent). It starts like --start.
+    std::string stageFile;
     std::string inputFile;
     std::vector<TimedFile> snaps;
     std::vector<TimedFile> presentSnaps;

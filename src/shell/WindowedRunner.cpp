@@ -9,9 +9,11 @@
 #include "platform/WindowSystem.h"
 #include "shell/MainForm.h"
 #include "shell/MenuShell.h"
+#include "shell/StageSource.h"
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace wob {
 
@@ -98,10 +100,25 @@ int RunWindowed(const RunnerOptions& options)
         }
         device.gamepadReady = device.gamepad.Init();
         TMainForm form(device);
+        // A stage source that cannot be played says why in a box; the
+        // window then closes without starting the game.
+        // A reload that fails shows why in a box over the old stage.
+        const auto report = [&device, &menus, ownOverlay](const std::string& problem) {
+            std::fprintf(stderr, "wobbert2: %s\n", problem.c_str());
+            if (ownOverlay)
+                menus.Menus().ShowMessage(DialogKind::Error, problem);
+        };
+        std::string sourceError;
+        const bool playable = options.stageFile.empty() || PlayFromSource(options, form, report, sourceError);
+        if (!playable) {
+            device.ShowError("wobbert2: " + sourceError); // on standard error too
+            status = 2;
+        }
         menus.Attach(&device.display, &form, soundDevice);
         if (ownOverlay)
             form.SetMenus(&menus.Menus());
-        form.FormCreate();
+        if (playable)
+            form.FormCreate();
         if (options.start)
             form.AfterStartUp = [&options] {
                 StartStageDirectly(options.startSet, options.startStage, options.startDifficulty);
@@ -113,7 +130,7 @@ int RunWindowed(const RunnerOptions& options)
         pacer.Restart(audioStart);
         int64_t audioClock = 0;
         FormEvents events(form, device);
-        bool running = true;
+        bool running = playable;
         while (running) {
             running = DeliverWindowEvents(events, device.gamepad, Overlay);
             if (!running || form.Closed() || menus.CloseRequested())

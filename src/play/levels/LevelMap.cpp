@@ -7,7 +7,9 @@
 #include "video/Screen.h"
 
 #include <bit>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace wob {
 
@@ -144,18 +146,67 @@ bool LoadLevelDataFromBytes(const uint8_t* header, size_t headerSize, const uint
     return DecodeBlockTable(blocks, blocksSize, h);
 }
 
-bool LoadLevelData(int headerEntry, int mapEntry, int blockEntry)
+namespace {
+
+class ArchiveEntries final : public LevelEntries {
+public:
+    bool Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize) override
+    {
+        return ReadEntry(entry, buffer, bytesRead, maxSize);
+    }
+};
+
+} // namespace
+
+LevelEntries& ArchiveLevelEntries()
+{
+    static ArchiveEntries archive;
+    return archive;
+}
+
+void MemoryLevelEntries::Set(int headerEntry, int mapEntry, int blockEntry, std::vector<uint8_t> header,
+                             std::vector<uint8_t> map, std::vector<uint8_t> blocks)
+{
+    numbers_[0] = headerEntry;
+    numbers_[1] = mapEntry;
+    numbers_[2] = blockEntry;
+    data_[0] = std::move(header);
+    data_[1] = std::move(map);
+    data_[2] = std::move(blocks);
+}
+
+bool MemoryLevelEntries::Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (numbers_[i] != entry)
+            continue;
+        // Longer than the reader's buffer: unreadable, as a damaged entry is.
+        if (data_[i].size() > maxSize)
+            return false;
+        std::copy(data_[i].begin(), data_[i].end(), buffer);
+        bytesRead = static_cast<uint32_t>(data_[i].size());
+        return true;
+    }
+    return ReadEntry(entry, buffer, bytesRead, maxSize);
+}
+
+bool LoadLevelData(LevelEntries& from, int headerEntry, int mapEntry, int blockEntry)
 {
     uint8_t header[LevelHeaderBytes];
     uint32_t got = 0;
     LevelHeader h;
-    if (!ReadEntry(headerEntry, header, got, LevelHeaderBytes) || !ApplyHeader(header, got, h))
+    if (!from.Read(headerEntry, header, got, LevelHeaderBytes) || !ApplyHeader(header, got, h))
         return false;
-    if (!ReadEntry(mapEntry, RawStreamBuffer, got, RawStreamBufferSize) || !DecodeMap(RawStreamBuffer, got, h))
+    if (!from.Read(mapEntry, RawStreamBuffer, got, RawStreamBufferSize) || !DecodeMap(RawStreamBuffer, got, h))
         return false;
-    if (!ReadEntry(blockEntry, RawStreamBuffer, got, RawStreamBufferSize))
+    if (!from.Read(blockEntry, RawStreamBuffer, got, RawStreamBufferSize))
         return false;
     return DecodeBlockTable(RawStreamBuffer, got, h);
+}
+
+bool LoadLevelData(int headerEntry, int mapEntry, int blockEntry)
+{
+    return LoadLevelData(ArchiveLevelEntries(), headerEntry, mapEntry, blockEntry);
 }
 
 // ---------------------------------------------------------------------------

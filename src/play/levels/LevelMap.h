@@ -5,6 +5,7 @@
 // everything here is global state of the level being played.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "play/codes/CellTags.h"
 #include "play/codes/SolidClasses.h"
@@ -59,11 +60,39 @@ extern int32_t LevelWidth;
 extern int32_t LevelHeight;
 extern int32_t LevelFirstColumn;
 
-// Reads the level's three DATA.DAT entries. False when an entry cannot be
+// Where a level's three entries come from: DATA.DAT, or a stage compiled in
+// memory from its source standing in for the entries of one stage.
+class LevelEntries {
+public:
+    virtual ~LevelEntries() = default;
+    // Copies the entry into buffer (at most maxSize bytes, its length in
+    // bytesRead); false when it cannot be read whole.
+    virtual bool Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize) = 0;
+};
+
+// The entries as DATA.DAT holds them.
+LevelEntries& ArchiveLevelEntries();
+
+// Three entries held in memory in place of those numbered header, map and
+// blocks; every other entry is read from DATA.DAT.
+class MemoryLevelEntries final : public LevelEntries {
+public:
+    void Set(int headerEntry, int mapEntry, int blockEntry, std::vector<uint8_t> header, std::vector<uint8_t> map,
+             std::vector<uint8_t> blocks);
+    bool Read(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize) override;
+
+private:
+    int numbers_[3] = {-1, -1, -1};
+    std::vector<uint8_t> data_[3];
+};
+
+// Reads the level's three entries. False when an entry cannot be
 // read, or when the data is not valid level data (size above 160 x 112,
 // block table above 4888 bytes, a header or a stream that ends early); the
 // map is never written outside its level area. What was stored before the
 // failure stays.
+bool LoadLevelData(LevelEntries& from, int headerEntry, int mapEntry, int blockEntry);
+// The same from DATA.DAT.
 bool LoadLevelData(int headerEntry, int mapEntry, int blockEntry);
 // The same over three entries already in memory (tools, tests, fuzzing).
 bool LoadLevelDataFromBytes(const uint8_t* header, size_t headerSize, const uint8_t* map, size_t mapSize,
