@@ -10,6 +10,7 @@ libpng-dev libfreetype-dev fonts-dejavu-core
 libgtest-dev googletest libbenchmark-dev
 abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox
 xvfb xdotool x11-apps
+desktop-file-utils appstream dpkg-dev groff-base
 "
 
 SUDO=""

@@ -440,3 +440,39 @@ TEST_F(RunnerTest, BadCommandLinesAreRefusedClearly)
         fs::remove(dir / "game" / "WOBBERT2.INI");
     }
 }
+
+// The conventions of a Linux program: --help and --version answer on
+// standard output and exit 0; a window with no display to show on is
+// refused with a message instead of running unseen.
+TEST_F(RunnerTest, HelpVersionAndNoDisplay)
+{
+    const struct {
+        const char* args;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"--help", {"Usage: wobbert2", "--headless", "--program-dir DIR", "-N Dutch"}},
+        {"-N --help", {"Usage: wobbert2"}},
+        {"--version", {"wobbert2 " WOB_VERSION_TEXT}},
+    };
+    for (const auto& c : cases) {
+        const std::string cmd = std::string(WOB_PROGRAM) + " " + c.args + " 2>&1";
+        std::FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args;
+        for (const char* text : c.says)
+            EXPECT_NE(out.find(text), std::string::npos) << c.args << " says no " << text << "\n" << out;
+    }
+
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(WOB_PROGRAM) +
+                            " --frames 5 --program-dir " + dir.string() + " >/dev/null 2>" + (dir / "err").string();
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_NE(Slurp(dir / "err").find("wobbert2: found no display"), std::string::npos) << Slurp(dir / "err");
+    EXPECT_FALSE(fs::exists(dir / "WOBBERT2.INI")) << "a game that never started writes nothing";
+}

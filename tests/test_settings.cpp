@@ -124,7 +124,7 @@ TEST_F(SettingsFile, ValuesOfEveryKind)
     EXPECT_EQ(s.SlowDownValue, 5) << "not a number keeps the default";
     EXPECT_EQ(s.Driver, 1);
     EXPECT_EQ(s.XMin, -120);
-    EXPECT_EQ(s.YMax, static_cast<int16_t>(70000)) << "stored in 16 bits";
+    EXPECT_EQ(s.YMax, 0) << "a number beyond 16 bits is not wrapped round";
     EXPECT_EQ(s.Size, 2);
     EXPECT_TRUE(s.PlaySound);
     EXPECT_FALSE(s.PlayMusic);
@@ -161,6 +161,50 @@ TEST_F(SettingsFile, RulesAfterReading)
         EXPECT_EQ(s.FullScreenHeight, c.height) << c.text;
         EXPECT_EQ(s.HighResolution, c.highRes) << c.text;
     }
+}
+
+// A number outside what its use allows is taken as unreadable: it keeps the
+// default and is written back as the default, never wrapped round.
+TEST_F(SettingsFile, NumbersAreHeldToTheirRange)
+{
+    const struct {
+        const char* text;
+        int16_t Settings::*field;
+        int16_t expected;
+    } cases[] = {
+        {"[Options]\nSlowDown=99999999999\n", &Settings::SlowDown, 0},
+        {"[Options]\nSlowDown=-32769\n", &Settings::SlowDown, 0},
+        {"[Options]\nSlowDown=-32768\n", &Settings::SlowDown, -32768},
+        {"[Options]\nSlowDownValue=32767\n", &Settings::SlowDownValue, 5},
+        {"[Options]\nSlowDownValue=-1\n", &Settings::SlowDownValue, 5},
+        {"[Options]\nSlowDownValue=100\n", &Settings::SlowDownValue, 100},
+        {"[Options]\nSlowDownValue=101\n", &Settings::SlowDownValue, 5},
+        {"[Options]\nJoystick=TRUE\n\n[Joystick]\nXMax=32768\n", &Settings::XMax, 0},
+        {"[FullScreen]\nDepth=65544\n", &Settings::FullScreenDepth, 8},
+        {"[FullScreen]\nWidth=-640\n", &Settings::FullScreenWidth, 640},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFrom(c.text).*c.field, c.expected) << c.text;
+
+    const struct {
+        const char* text;
+        uint8_t jump;
+        uint16_t jumpKey;
+    } keys[] = {
+        {"[Keys]\nJump=256\n", 57, 32},
+        {"[Keys]\nJump=255\n", 255, 32},
+        {"[WinControls]\nJumpKey=65574\nAccKey=17\n", 57, 32}, // 65574 would wrap to 38, a key choice
+    };
+    for (const auto& c : keys) {
+        const Settings s = ReadFrom(c.text);
+        EXPECT_EQ(s.Jump, c.jump) << c.text;
+        EXPECT_EQ(s.JumpKey, c.jumpKey) << c.text;
+    }
+
+    ReadFrom("[Options]\nSlowDown=99999999999\nSlowDownValue=32767\n");
+    WriteSettings();
+    EXPECT_EQ(ReadIniValue("Options", "SlowDown"), "0");
+    EXPECT_EQ(ReadIniValue("Options", "SlowDownValue"), "5");
 }
 
 TEST_F(SettingsFile, JoystickSectionOnlyWhenTheJoystickIsOn)

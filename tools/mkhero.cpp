@@ -4,6 +4,7 @@
 //
 //   mkhero source SHEET OUT.cpp
 //   mkhero view   SHEET PALETTE OUT.png [SCALE]
+//   mkhero icon   SHEET PALETTE OUT.png SIZE   (the desktop's icon of the game)
 //
 // The sheet is a text file; '#' starts a comment only at the start of a line
 // (the art uses '#' as a pixel):
@@ -277,6 +278,58 @@ bool WriteView(const Sheet& sheet, const uint8_t palette[768], const std::string
     return wobtools::WriteRgbPng(path, w * scale, h * scale, big);
 }
 
+// The game's icon: Wobbert standing, square, on a see-through ground,
+// centred and as large as the square allows (whole pixels of his art
+// wherever the size allows, so the outline stays crisp).
+bool WriteIcon(const Sheet& sheet, const uint8_t palette[768], const std::string& path, int size)
+{
+    const Image* hero = nullptr;
+    for (const Image& img : sheet.images)
+        if (img.name == "stand")
+            hero = &img;
+    if (!hero || size < 8 || size > 1024)
+        return false;
+    const int tallest = std::max(hero->width, hero->height) + 2; // a pixel of room all round
+    // Source pixels per icon pixel as a fraction size/tallest, nearest pixel.
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
+    const int wholeScale = size / tallest;
+    const int drawn = wholeScale >= 1 ? wholeScale * tallest : size;
+    const int margin = (size - drawn) / 2;
+    for (int y = 0; y < drawn; ++y)
+        for (int x = 0; x < drawn; ++x) {
+            const int sx = x * tallest / drawn - (tallest - hero->width) / 2;
+            const int sy = y * tallest / drawn - (tallest - hero->height) / 2;
+            if (sx < 0 || sy < 0 || sx >= hero->width || sy >= hero->height)
+                continue;
+            const int c = hero->pixels[static_cast<size_t>(sy) * hero->width + sx];
+            if (c == 0)
+                continue;
+            uint8_t* p = &rgba[(static_cast<size_t>(margin + y) * size + margin + x) * 4];
+            for (int k = 0; k < 3; ++k)
+                p[k] = wobtools::Expand6(palette[c * 3 + k]);
+            p[3] = 255;
+        }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < size; ++y)
+        png_write_row(png, rgba.data() + static_cast<size_t>(y) * size * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -309,7 +362,24 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (mode == "icon" && argc == 6) {
+        if (!ReadSheet(argv[2], sheet))
+            return 1;
+        std::ifstream pin(argv[3]);
+        uint8_t palette[768];
+        std::string error;
+        if (!pin || !wobtools::ParsePaletteText(pin, palette, error)) {
+            std::cerr << argv[3] << ": " << (error.empty() ? "cannot open" : error) << "\n";
+            return 1;
+        }
+        if (!WriteIcon(sheet, palette, argv[4], std::atoi(argv[5]))) {
+            std::cerr << "cannot write the icon " << argv[4] << "\n";
+            return 1;
+        }
+        return 0;
+    }
     std::cerr << "usage: mkhero source SHEET OUT.cpp\n"
-                 "       mkhero view SHEET PALETTE OUT.png [SCALE]\n";
+                 "       mkhero view SHEET PALETTE OUT.png [SCALE]\n"
+                 "       mkhero icon SHEET PALETTE OUT.png SIZE\n";
     return 2;
 }

@@ -12,6 +12,15 @@ namespace wob {
 namespace {
 std::string gProgramDir;
 std::string gDataFilePath = "DATA.DAT";
+std::string gSettingsFolder;
+std::string gSavesFolder;
+
+std::string WithSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir.push_back('/');
+    return dir;
+}
 } // namespace
 
 const std::string& ProgramDir() { return gProgramDir; }
@@ -22,14 +31,23 @@ void InitProgramDir(const std::string& programPath)
     const size_t slash = programPath.find_last_of('/');
     gProgramDir = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
     gDataFilePath = gProgramDir + "DATA.DAT";
+    gSettingsFolder = gSavesFolder = gProgramDir;
 }
 
 void SetProgramDir(const std::string& dir)
 {
-    gProgramDir = dir;
-    if (!gProgramDir.empty() && gProgramDir.back() != '/')
-        gProgramDir.push_back('/');
+    gProgramDir = WithSlash(dir);
     gDataFilePath = gProgramDir + "DATA.DAT";
+    gSettingsFolder = gSavesFolder = gProgramDir;
+}
+
+const std::string& SettingsFolder() { return gSettingsFolder; }
+const std::string& SavesFolder() { return gSavesFolder; }
+
+void SetPlayerFolders(const std::string& settingsFolder, const std::string& savesFolder)
+{
+    gSettingsFolder = WithSlash(settingsFolder);
+    gSavesFolder = WithSlash(savesFolder);
 }
 
 bool ReadEntry(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize)

@@ -37,7 +37,15 @@ const std::string& ProgramDir();
 const std::string& DataFilePath();
 // Computes ProgramDir from the path the program was started by.
 void InitProgramDir(const std::string& programPath);
-// Uses dir (a trailing '/' is added when missing) instead.
+// Uses dir (a trailing '/' is added when missing) instead. The player's
+// files go there too until SetPlayerFolders says otherwise.
 void SetProgramDir(const std::string& dir);
+
+// Where the player's own files live: the settings file, and the save files.
+// Both are ProgramDir for a game kept in one folder; an installed game keeps
+// them in the player's home. Each ends in '/'.
+const std::string& SettingsFolder();
+const std::string& SavesFolder();
+void SetPlayerFolders(const std::string& settingsFolder, const std::string& savesFolder);
 
 } // namespace wob

@@ -128,7 +128,7 @@ private:
     size_t pos_ = 0;
 };
 
-std::string SettingsPath() { return ProgramDir() + SettingsFileName; }
+std::string SettingsPath() { return SettingsFolder() + SettingsFileName; }
 
 
 // A signed decimal integer, or false; the text must be nothing but the number.
@@ -198,6 +198,11 @@ struct SettingKey {
     Written written = Written::Always;
     // Read only while this setting is on (nullptr: always read).
     bool Settings::*readOnlyWhen = nullptr;
+    // Integer: the numbers its use allows. A number outside them is taken
+    // as one that cannot be read (the value stays), so a slip of the pen
+    // never wraps round into something else.
+    long least = INT16_MIN;
+    long most = INT16_MAX;
 };
 
 // The settings file, key by key, in the order the file is written; the
@@ -223,14 +228,16 @@ const SettingKey SettingKeys[] = {
     {.section = "Options", .key = "SlowDown", .type = SettingType::Integer, .defaultValue = 0,
      .field = &Settings::SlowDown},
     {.section = "Options", .key = "SlowDownValue", .type = SettingType::Integer, .defaultValue = 5,
-     .field = &Settings::SlowDownValue},
+     .field = &Settings::SlowDownValue, .least = 0, .most = 100},
     {.section = "Options", .key = "Joystick", .type = SettingType::TrueOnlyForTrue, .defaultValue = true,
      .field = &Settings::Joystick},
     {.section = "Options", .key = "Driver", .type = SettingType::Name, .defaultValue = 0,
      .field = &Settings::Driver, .names = DriverNames, .otherName = 0},
 
-    {.section = "Keys", .key = "Jump", .type = SettingType::Integer, .defaultValue = 57, .field = &Settings::Jump},
-    {.section = "Keys", .key = "Acc", .type = SettingType::Integer, .defaultValue = 29, .field = &Settings::Acc},
+    {.section = "Keys", .key = "Jump", .type = SettingType::Integer, .defaultValue = 57, .field = &Settings::Jump,
+     .least = 0, .most = 255},
+    {.section = "Keys", .key = "Acc", .type = SettingType::Integer, .defaultValue = 29, .field = &Settings::Acc,
+     .least = 0, .most = 255},
 
     {.section = "Joystick", .key = "XCenter", .type = SettingType::Integer, .defaultValue = 0,
      .field = &Settings::XCenter, .readOnlyWhen = &Settings::Joystick},
@@ -257,11 +264,11 @@ const SettingKey SettingKeys[] = {
      .names = SizeNames},
 
     {.section = "FullScreen", .key = "Width", .type = SettingType::Integer, .defaultValue = 640,
-     .field = &Settings::FullScreenWidth, .written = Written::Never},
+     .field = &Settings::FullScreenWidth, .written = Written::Never, .least = 0, .most = 16384},
     {.section = "FullScreen", .key = "Height", .type = SettingType::Integer, .defaultValue = 400,
-     .field = &Settings::FullScreenHeight, .written = Written::Never},
+     .field = &Settings::FullScreenHeight, .written = Written::Never, .least = 0, .most = 16384},
     {.section = "FullScreen", .key = "Depth", .type = SettingType::Integer, .defaultValue = 8,
-     .field = &Settings::FullScreenDepth, .written = Written::Never},
+     .field = &Settings::FullScreenDepth, .written = Written::Never, .least = 0, .most = 32},
 
     {.section = "Sound", .key = "PlaySound", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
      .field = &Settings::PlaySound},
@@ -273,9 +280,9 @@ const SettingKey SettingKeys[] = {
      .field = &Settings::DOSSoundDevice, .names = DeviceNames},
 
     {.section = "WinControls", .key = "JumpKey", .type = SettingType::Integer, .defaultValue = 32,
-     .field = &Settings::JumpKey},
+     .field = &Settings::JumpKey, .least = 0, .most = 255},
     {.section = "WinControls", .key = "AccKey", .type = SettingType::Integer, .defaultValue = 17,
-     .field = &Settings::AccKey},
+     .field = &Settings::AccKey, .least = 0, .most = 255},
     {.section = "WinControls", .key = "ReverseAcc", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
      .field = &Settings::ReverseAcc},
     {.section = "WinControls", .key = "UseJoystick", .type = SettingType::FalseOnlyForFalse, .defaultValue = true,
@@ -339,7 +346,7 @@ void ReadKey(const SettingKey& k, Settings& s)
         break;
     case SettingType::Integer: {
         long n = 0;
-        if (ParseInteger(value, n))
+        if (ParseInteger(value, n) && n >= k.least && n <= k.most)
             SetNumber(s, k.field, n);
         break;
     }
@@ -509,7 +516,7 @@ void WriteSettings()
     Settings written = GameSettings;
     if (gHeldDifficulty.held && written.Difficulty == gHeldDifficulty.forThisRun)
         written.Difficulty = gHeldDifficulty.players;
-    ReplaceFile(SettingsPath(), SettingsText(written));
+    ReplacePlayerFile(SettingsPath(), SettingsText(written));
 }
 
 } // namespace wob

@@ -177,14 +177,14 @@ void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
 void LoadSaveFiles()
 {
     std::string text;
-    if (ReadWholeFile(ProgramDir() + ProgressName, text)) {
+    if (ReadWholeFile(SavesFolder() + ProgressName, text)) {
         ReadSaveFileText(text, Saves.progress, ProgressImageBytes);
         for (int s = 0; s < SlotCount; ++s)
             UnscramblePart(Saves.progress + s * SlotBytes, SlotBytes);
     } else {
         std::memset(Saves.progress, 0, ProgressImageBytes);
     }
-    if (ReadWholeFile(ProgramDir() + HiscoresName, text)) {
+    if (ReadWholeFile(SavesFolder() + HiscoresName, text)) {
         ReadSaveFileText(text, Saves.hiscores, HighScoreImageBytes);
         UnscramblePart(Saves.hiscores, HighScoreImageBytes);
         ExtractCounters();
@@ -207,14 +207,14 @@ void SaveSaveFiles()
     std::memcpy(table, Saves.hiscores, sizeof table);
     StoreCounters();
     ScramblePart(Saves.hiscores, HighScoreImageBytes);
-    ReplaceFile(ProgramDir() + HiscoresName, SaveFileText(Saves.hiscores, HighScoreImageBytes));
+    ReplacePlayerFile(SavesFolder() + HiscoresName, SaveFileText(Saves.hiscores, HighScoreImageBytes));
     std::memcpy(Saves.hiscores, table, sizeof table);
 
     uint8_t slots[ProgressImageBytes];
     std::memcpy(slots, Saves.progress, sizeof slots);
     for (int s = 0; s < SlotCount; ++s)
         ScramblePart(slots + s * SlotBytes, SlotBytes);
-    ReplaceFile(ProgramDir() + ProgressName, SaveFileText(slots, ProgressImageBytes));
+    ReplacePlayerFile(SavesFolder() + ProgressName, SaveFileText(slots, ProgressImageBytes));
 
     WriteSettings();
     gLoaded = false;

@@ -4,10 +4,46 @@
 #include <AL/alc.h>
 
 #include <cmath>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wob {
 
 namespace {
+
+// The sound libraries below OpenAL print pages of their own when a machine
+// has no sound card; the game says that in one line of its own instead.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0)
+            return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
+ALCdevice* OpenDefaultOutput()
+{
+    QuietStandardError quiet;
+    return alcOpenDevice(nullptr); // the system's default output
+}
 
 class OpenALDevice final : public AudioDevice {
 public:
@@ -17,7 +53,7 @@ public:
             ++openCount_;
             return true;
         }
-        device_ = alcOpenDevice(nullptr); // the system's default output
+        device_ = OpenDefaultOutput();
         if (!device_)
             return false;
         context_ = alcCreateContext(device_, nullptr);

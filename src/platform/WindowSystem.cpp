@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace wob {
 
@@ -67,6 +69,18 @@ bool DeliverEvent(const SDL_Event& ev, WindowEvents& events, Gamepad& gamepad, D
 bool StartWindowSystem() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0; }
 void StopWindowSystem() { SDL_Quit(); }
 std::string WindowSystemError() { return SDL_GetError(); }
+
+bool DisplayFound()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy")
+        return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
 
 uint64_t ClockNow() { return SDL_GetPerformanceCounter(); }
 uint64_t ClockFrequency() { return SDL_GetPerformanceFrequency(); }

@@ -18,6 +18,9 @@ bool StartWindowSystem();
 void StopWindowSystem();
 // The window system's last complaint.
 std::string WindowSystemError();
+// False when the window system started only on a stand-in with nothing to
+// show on (no X or Wayland display), unless SDL_VIDEODRIVER asked for it.
+bool DisplayFound();
 
 // The high-resolution clock and its ticks per second.
 uint64_t ClockNow();

@@ -7,6 +7,7 @@
 #include "gameflow/GameFlow.h"
 #include "gameflow/GameLinks.h"
 #include "platform/ProgramPath.h"
+#include "shell/GameFolders.h"
 #include "shell/HeadlessRunner.h"
 #include "shell/RunnerOptions.h"
 #include "shell/WindowedRunner.h"
@@ -51,28 +52,41 @@ void RegisterGameAndReport()
 
 const StartUpLinks StartUpTable{.RegisterContent = RegisterGameAndReport};
 
+// The data folder and the player's folders, for a game kept in one folder
+// and for an installed one alike.
+void UseGameFolders(const std::string& programDirOption, const char* startedBy)
+{
+    // The folder of the running program, however it was started (a bare
+    // name found on the PATH included); the path it was started by otherwise.
+    std::string executableFolder = ExecutableFolder();
+    if (executableFolder.empty()) {
+        InitProgramDir(startedBy);
+        executableFolder = ProgramDir();
+    }
+    const GameFolders folders = ChooseGameFolders(programDirOption, executableFolder, ReadFolderEnvironment());
+    SetProgramDir(folders.data);
+    SetPlayerFolders(folders.settings, folders.saves);
+    if (!folders.problem.empty())
+        std::fprintf(stderr, "wobbert2: %s\n", folders.problem.c_str());
+}
+
 } // namespace
 
 void RegisterProgramLinks() { RegisterLinks(StartUpTable); }
 
 int RunProgram(int argc, char** argv)
 {
-    // The folder of the running program, however it was started (a bare
-    // name found on the PATH included); the path it was started by otherwise.
-    const std::string folder = ExecutableFolder();
-    if (!folder.empty())
-        SetProgramDir(folder);
-    else
-        InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
-
     RunnerOptions& options = gOptions;
     std::string error;
     if (!ParseRunnerOptions(argc, argv, options, error) || !CheckRunnerFiles(options, error)) {
         std::fprintf(stderr, "wobbert2: %s\n", error.c_str());
         return 2;
     }
-    if (!options.programDir.empty())
-        SetProgramDir(options.programDir);
+    if (options.help || options.version) {
+        std::fputs((options.help ? UsageText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
+    UseGameFolders(options.programDir, argc > 0 && argv[0] ? argv[0] : "");
 
     // The game's own switches choose the language before the settings are
     // read; the values of the runner's options are no switches.

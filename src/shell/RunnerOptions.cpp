@@ -79,7 +79,11 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
             if (!value(v))
@@ -174,6 +178,37 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
                     return false;
                 }
     return true;
+}
+
+std::string UsageText()
+{
+    return "Usage: wobbert2 [-E|-N|-D|-F|-I|-S] [OPTION]...\n"
+           "Wobbert II, a platform game: help the duck through three sets of stages.\n"
+           "\n"
+           "The game's switches choose the language of its texts:\n"
+           "  -E English   -N Dutch   -D German   -F French   -I Italian   -S Spanish\n"
+           "\n"
+           "Options:\n"
+           "  --help                   print this help and exit\n"
+           "  --version                print the version and exit\n"
+           "  --program-dir DIR        play with the data in DIR and keep the player's files there\n"
+           "  --headless               run without a window or sound (for tests and replays)\n"
+           "  --frames N               close after tick N (70 ticks a second)\n"
+           "  --start SET:N            go straight into stage N of training, main or expansion\n"
+           "  --difficulty LEVEL       easy, normal or hard, for a --start\n"
+           "  --input FILE             apply the timed key presses of FILE\n"
+           "  --snap T:FILE.png        save the picture after tick T (palette colours)\n"
+           "  --present-snap T:FILE.png  save the picture as shown after tick T\n"
+           "  --trace FILE             write one line of the game's state per tick\n"
+           "  --date YYYY-MM-DD        the date the game believes it is\n"
+           "\n"
+           "Keys: arrows move, Space jumps, Ctrl runs, Esc opens the menu.\n"
+           "Exit status: 0 when the game closed, 2 when it could not start.\n";
+}
+
+std::string VersionText()
+{
+    return std::string("wobbert2 ") + WOB_VERSION + "\n";
 }
 
 namespace {

@@ -14,6 +14,8 @@ struct TimedFile {
 };
 
 struct RunnerOptions {
+    bool help = false;    // --help: print the usage, run nothing
+    bool version = false; // --version: print the version, run nothing
     bool headless = false;
     long frames = -1;             // close after this tick; -1: run until the game closes
     std::string programDir;       // empty: the program's own folder
@@ -41,6 +43,11 @@ struct RunnerOptions {
 // with a message in error when an option is unknown or malformed, or when
 // options do not fit together.
 bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error);
+
+// The usage --help prints: the runner's options and the game's switches.
+std::string UsageText();
+// The line --version prints.
+std::string VersionText();
 
 // What can be known to fail before the run starts: an input script that is
 // not a file, a trace or snapshot that cannot be written where it should go.

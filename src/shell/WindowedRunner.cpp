@@ -72,12 +72,21 @@ void SetDisplayOverlay(DisplayOverlay* overlay) { Overlay = overlay; }
 int RunWindowed(const RunnerOptions& options)
 {
     if (!StartWindowSystem()) {
-        std::fprintf(stderr, "cannot open a window: %s\n", WindowSystemError().c_str());
+        std::fprintf(stderr, "wobbert2: cannot open a window: %s\n", WindowSystemError().c_str());
+        return 2;
+    }
+    if (!DisplayFound()) {
+        // Running on unseen would only look like a hang.
+        StopWindowSystem();
+        std::fprintf(stderr, "wobbert2: found no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                             "not set); use --headless to run without one\n");
         return 2;
     }
     int status = 0;
     {
         const bool soundDevice = InstallSystemAudio();
+        if (!soundDevice)
+            std::fprintf(stderr, "wobbert2: no sound device found; the game plays without sound\n");
         // The menu bar and dialogs, unless a test put its own overlay in.
         MenuShell menus;
         const bool ownOverlay = Overlay == nullptr;
