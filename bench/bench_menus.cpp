@@ -66,6 +66,7 @@ public:
     void SetWindowSize(uint8_t) override {}
     void SetGraphicsDriver(uint8_t) override {}
     void SetHighResolution(uint8_t) override {}
+    void PictureLayoutChanged() override {}
     bool SoundDeviceReady() const override { return true; }
     bool StartSoundDevice() override { return true; }
     void StopSoundDevice() override {}

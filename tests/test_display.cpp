@@ -155,6 +155,76 @@ TEST(WindowGeometry, PicturePlacementFollowsStretchAndCenter)
         EXPECT_EQ(Show(PictureRect(view, 320, 200, c.options)), Show(c.expected)) << c.options.Bits();
 }
 
+// The display options on a table of screens, for both pictures the
+// presenter makes. Without them the picture is placed as it always was.
+TEST(WindowGeometry, IntegerScalingAndAspectCorrectionInFullScreen)
+{
+    const PictureLayout none{}, whole{true, false}, aspect{false, true}, both{true, true};
+    struct Case {
+        int sw, sh, pw, ph;
+        PictureLayout layout;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {1024, 768, 640, 400, none, {0, 64, 1024, 640}},      // as before: the mode fitted
+        {1024, 768, 320, 200, none, {0, 64, 1024, 640}},
+        {1024, 768, 320, 200, whole, {32, 84, 960, 600}},     // three times
+        {1024, 768, 640, 400, whole, {192, 184, 640, 400}},   // once
+        {1920, 1080, 320, 200, whole, {160, 40, 1600, 1000}}, // five times
+        {1920, 1080, 640, 400, whole, {320, 140, 1280, 800}},
+        {3840, 2160, 640, 400, whole, {320, 80, 3200, 2000}},
+        {1024, 768, 320, 200, aspect, {0, 0, 1024, 768}},      // 4:3 on a 4:3 screen fills it
+        {1920, 1080, 640, 400, aspect, {240, 0, 1440, 1080}},  // bars left and right
+        {1280, 1024, 320, 200, aspect, {0, 32, 1280, 960}},    // 5:4: bars above and below
+        {1920, 1080, 320, 200, both, {320, 60, 1280, 960}},    // 320 x 240 four times
+        {1024, 768, 640, 400, both, {192, 144, 640, 480}},
+        {1280, 720, 320, 200, both, {160, 0, 960, 720}},       // the height decides: three times
+        {600, 300, 640, 400, whole, {60, 0, 480, 300}},        // too small for once: fitted
+        {600, 300, 640, 400, both, {100, 0, 400, 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(FullScreenPictureRect(Rect{0, 0, c.sw, c.sh}, 640, 400, c.pw, c.ph, Set({doStretch}),
+                                             c.layout)),
+                  Show(c.expected))
+            << c.sw << "x" << c.sh << " picture " << c.pw << "x" << c.ph << " whole " << c.layout.integerScaling
+            << " 4:3 " << c.layout.aspectCorrection;
+
+    // In a window: whole multiples are for full screen only; 4:3 fits the
+    // picture into the view below the menu bar.
+    const Rect view{0, 20, 800, 500};
+    EXPECT_EQ(Show(WindowPictureRect(view, 320, 200, Set({doStretch}), whole)), Show(view));
+    EXPECT_EQ(Show(WindowPictureRect(view, 320, 200, Set({doStretch}), both)), Show(Rect{67, 20, 666, 500}));
+    EXPECT_EQ(Show(WindowPictureRect(Rect{0, 20, 640, 480}, 640, 400, Set({doStretch}), aspect)),
+              Show(Rect{0, 20, 640, 480}));
+}
+
+// The window takes the corrected size at once, and full screen shows the
+// picture where the options say; both off brings today's picture back.
+TEST(WindowGeometry, DisplayOptionsApplyAtOnce)
+{
+    GameSettings = SettingsDefaults;
+    NullDisplay display;
+    display.StartUp();
+    const Rect created = display.client;
+    GameSettings.Size = SizeNormal;
+    GameSettings.AspectCorrection = true;
+    display.PictureLayoutChanged();
+    EXPECT_EQ(Show(display.client), Show(Rect{created.x, created.y - 40, 640, 480}));
+    EXPECT_EQ(Show(display.ShownPictureRect(640, 400, true)), Show(Rect{0, 0, 640, 480}));
+    GameSettings.Size = SizeSmall;
+    display.PictureLayoutChanged();
+    EXPECT_EQ(Show(display.client), Show(Rect{created.x + 160, created.y + 80, 320, 240}));
+
+    display.ToggleFullScreen();
+    GameSettings.IntegerScaling = true;
+    display.PictureLayoutChanged();
+    EXPECT_EQ(Show(display.ShownPictureRect(320, 200, true)), Show(Rect{32, 24, 960, 720}));
+    GameSettings.IntegerScaling = GameSettings.AspectCorrection = false;
+    display.PictureLayoutChanged();
+    EXPECT_EQ(Show(display.ShownPictureRect(320, 200, true)), Show(Rect{0, 64, 1024, 640}));
+    GameSettings = SettingsDefaults;
+}
+
 TEST(OpenGLPacing, WaitUntil14MillisecondsModulo64)
 {
     struct Case {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +54,36 @@ protected:
         std::ostringstream ss;
         ss << f.rdbuf();
         return ss.str();
+    }
+    // Runs a check as a player meets permissions: as root (who may write
+    // anywhere) in a child process that has become the user nobody, with
+    // the test's folder handed to it; else right here. Skips only where not
+    // even that can be done.
+    void AsPlayer(const std::function<bool()>& check)
+    {
+        if (::geteuid() != 0) {
+            EXPECT_TRUE(check());
+            return;
+        }
+        constexpr uid_t Nobody = 65534;
+        constexpr gid_t NoGroup = 65534;
+        std::error_code ec;
+        ::chown(root.c_str(), Nobody, NoGroup);
+        for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+            ::lchown(entry.path().c_str(), Nobody, NoGroup);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
+                ::setresuid(Nobody, Nobody, Nobody) != 0)
+                ::_exit(77);
+            ::_exit(check() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "cannot become the user nobody";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed as the user nobody";
     }
     fs::path root;
 };
@@ -118,14 +152,15 @@ TEST_F(FoldersTest, FoldersReachedThroughLinksAndHomelessPlayers)
 
 TEST_F(FoldersTest, AReadOnlyProgramFolderSendsThePlayerFilesHome)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "every folder is writable for root";
     const std::string game = Data(root / "game");
-    fs::permissions(root / "game", fs::perms::owner_read | fs::perms::owner_exec);
-    const GameFolders f = ChooseGameFolders("", game, {.home = root.string() + "/home"});
-    EXPECT_EQ(f.data, game);
-    EXPECT_FALSE(f.portable);
-    EXPECT_EQ(f.settings, root.string() + "/home/.config/wobbert2/");
+    AsPlayer([&] {
+        fs::permissions(root / "game", fs::perms::owner_read | fs::perms::owner_exec);
+        const GameFolders f = ChooseGameFolders("", game, {.home = root.string() + "/home"});
+        EXPECT_EQ(f.data, game);
+        EXPECT_FALSE(f.portable);
+        EXPECT_EQ(f.settings, root.string() + "/home/.config/wobbert2/");
+        return f.data == game && !f.portable && f.settings == root.string() + "/home/.config/wobbert2/";
+    });
 }
 
 TEST_F(FoldersTest, ReplacingAFileIsAllOrNothing)
@@ -170,13 +205,20 @@ TEST_F(FoldersTest, ReplacingAFileIsAllOrNothing)
 
 TEST_F(FoldersTest, AFullOrReadOnlyDiskKeepsThePreviousFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     std::ofstream(root / "PROGRESS.SAV") << "old";
-    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
-    EXPECT_FALSE(ReplaceFile((root / "PROGRESS.SAV").string(), "new", error));
-    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(Slurp(root / "PROGRESS.SAV"), "old");
+    AsPlayer([&] {
+        fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+        std::string error;
+        const bool replaced = ReplaceFile((root / "PROGRESS.SAV").string(), "new", error);
+        EXPECT_FALSE(replaced);
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+        const std::string kept = Slurp(root / "PROGRESS.SAV");
+        EXPECT_EQ(kept, "old");
+        if (replaced || error.find("Permission denied") == std::string::npos || kept != "old") {
+            std::fprintf(stderr, "replaced %d, error \"%s\", kept \"%s\"\n", replaced, error.c_str(), kept.c_str());
+            return false;
+        }
+        return true;
+    });
 }

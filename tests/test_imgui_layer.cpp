@@ -32,6 +32,7 @@ public:
     void SetWindowSize(uint8_t size) override { calls.push_back("size " + std::to_string(size)); }
     void SetGraphicsDriver(uint8_t driver) override { calls.push_back("driver " + std::to_string(driver)); }
     void SetHighResolution(uint8_t) override {}
+    void PictureLayoutChanged() override {}
     bool SoundDeviceReady() const override { return true; }
     bool StartSoundDevice() override { return true; }
     void StopSoundDevice() override {}

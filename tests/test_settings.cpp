@@ -256,6 +256,48 @@ TEST_F(SettingsFile, WritesTheLinesInOrderAndReadsThemBack)
     EXPECT_EQ(GameSettings.HomePage, "https://example.org/wobbert");
 }
 
+// The display options live in a section of their own after all the others:
+// a file from before them reads as it did (both off), anything but True is
+// off, and what is written reads back.
+TEST_F(SettingsFile, DisplaySectionComesLastAndReadsBack)
+{
+    const struct {
+        const char* text;
+        bool integerScaling, aspectCorrection;
+    } cases[] = {
+        {"[Options]\nLanguage=Dutch\n", false, false},
+        {"[Display]\nIntegerScaling=True\nAspectCorrection=true\n", true, true},
+        {"[Display]\nIntegerScaling=1\nAspectCorrection=yes\n", false, false},
+        {"[Display]\nIntegerScaling=TRUE\n\nAspectCorrection=TRUE\n", true, false}, // an empty line ends it
+    };
+    for (const auto& c : cases) {
+        const Settings s = ReadFrom(c.text);
+        EXPECT_EQ(s.IntegerScaling, c.integerScaling) << c.text;
+        EXPECT_EQ(s.AspectCorrection, c.aspectCorrection) << c.text;
+    }
+
+    for (bool on : {false, true}) {
+        GameSettings = SettingsDefaults;
+        GameSettings.HomePage = "https://example.org/";
+        GameSettings.IntegerScaling = on;
+        GameSettings.AspectCorrection = !on;
+        WriteSettings();
+        std::ifstream f(dir / SettingsFileName, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        const std::string expectedEnd = std::string("\r\n\r\n[Display]\r\nIntegerScaling=") +
+                                        (on ? "TRUE" : "FALSE") + "\r\nAspectCorrection=" + (on ? "FALSE" : "TRUE") +
+                                        "\r\n";
+        const std::string text = ss.str();
+        ASSERT_GE(text.size(), expectedEnd.size());
+        EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd);
+        GameSettings = SettingsDefaults;
+        ReadSettings();
+        EXPECT_EQ(GameSettings.IntegerScaling, on);
+        EXPECT_EQ(GameSettings.AspectCorrection, !on);
+    }
+}
+
 TEST_F(SettingsFile, JunkIsReadWithoutHarm)
 {
     std::string junk;

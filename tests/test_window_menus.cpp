@@ -30,6 +30,7 @@ public:
     void SetWindowSize(uint8_t size) override { calls.push_back("size " + std::to_string(size)); }
     void SetGraphicsDriver(uint8_t driver) override { calls.push_back("driver " + std::to_string(driver)); }
     void SetHighResolution(uint8_t mode) override { calls.push_back("high resolution " + std::to_string(mode)); }
+    void PictureLayoutChanged() override { calls.push_back("picture layout"); }
     bool SoundDeviceReady() const override { return soundReady; }
     bool StartSoundDevice() override
     {
@@ -105,6 +106,8 @@ TEST(MenuData, EveryCaptionInSixLanguages)
         {miHighResolution, {"&High Resolution Graphics", "&Hoge Resolutie", "&Höhere Auflösung Graphiken", "Graphiques de &Haute Résolution", "Grafici di &Alta Risoluzione", "Gráficos de &Alta Resolución"}},
         {miHighResolutionOn, {"&On (Slow)", "&Aan (Langzaam)", "&An (Langsam)", "&On (Lent)", "&Attivo (Lento)", "&Si (Lento)"}},
         {miHighResolutionOff, {"O&ff", "&Uit", "&Aus", "O&ff", "&Disattivato", "&No"}},
+        {miIntegerScaling, {"&Integer Scaling (Full Screen)", "&Pixelperfect Schalen (Volledig Scherm)", "Ganzzahlige &Skalierung (Vollbild)", "Échelle &Entière (Plein Écran)", "&Ridimensionamento Intero (Schermo Intero)", "&Escalado Entero (Pantalla Completa)"}},
+        {miAspectCorrection, {"Correct &Aspect Ratio (4:3)", "&Beeldverhouding 4:3", "&Bildformat 4:3", "Format d'&Image 4:3", "&Proporzioni 4:3", "&Proporción 4:3"}},
         {miSound, {"&Sound", "&Geluid", "&Sound", "&Son", "&Suono", "&Sonido"}},
         {miPlayMusic, {"Play &Music", "&Muziek", "&Musik", "&Musique", "&Musica", "&Música"}},
         {miPlaySounds, {"Play &Sounds", "&Geluidseffecten", "&Sound Effekte", "&Effets de Son", "Effetti &Sonori", "Efectos &Sonoros"}},
@@ -142,7 +145,8 @@ TEST(MenuData, StructureSeparatorsAndShortcuts)
     };
     EXPECT_EQ(items(NoMenuParent), "Game;View;Sound;Help;");
     EXPECT_EQ(items(miGame), "Pause;-;Slow Down;-;Exit;");
-    EXPECT_EQ(items(miView), "Graphics;Full Screen;Set Window Size;-;Parallax Backgrounds;High Resolution Graphics;");
+    EXPECT_EQ(items(miView), "Graphics;Full Screen;Set Window Size;-;Parallax Backgrounds;High Resolution Graphics;"
+                             "Integer Scaling (Full Screen);Correct Aspect Ratio (4:3);");
     EXPECT_EQ(items(miGraphics), "DirectX;OpenGL;");
     EXPECT_EQ(items(miWindowSize), "Small;Normal;Maximized;");
     EXPECT_EQ(items(miHighResolution), "On (Slow);Full Screen Only;Off;");
@@ -297,6 +301,48 @@ TEST_F(Menus, SettingSwitches)
         } else {
             EXPECT_TRUE(host.calls.empty());
         }
+    }
+}
+
+// The display options: their letters are free in the View menu of every
+// language, a click flips the setting and the check mark on all six bars
+// and has the picture placed anew; the marks follow the settings read.
+TEST_F(Menus, DisplayOptionsInTheViewMenu)
+{
+    for (MenuItemId id : {miIntegerScaling, miAspectCorrection})
+        for (int l = 0; l < 6; ++l)
+            for (const MenuItemDef& other : MenuItems)
+                if (other.parent == miView && other.id != id && other.kind != MenuItemKind::Separator)
+                    EXPECT_NE(MenuAccessLetter(other.captions[l]), MenuAccessLetter(MenuItems[id].captions[l]))
+                        << MenuItems[id].captions[l] << " / " << other.captions[l];
+
+    const struct {
+        MenuItemId item;
+        void (WindowMenus::*handler)();
+        bool Settings::*setting;
+    } cases[] = {
+        {miIntegerScaling, &WindowMenus::IntegerScaling1Click, &Settings::IntegerScaling},
+        {miAspectCorrection, &WindowMenus::AspectCorrection1Click, &Settings::AspectCorrection},
+    };
+    for (const auto& c : cases) {
+        GameSettings = SettingsDefaults;
+        menus.ResetMenus();
+        menus.RefreshDisplayChecks();
+        EXPECT_FALSE(menus.Checked(c.item));
+        for (bool expected : {true, false}) {
+            host.calls.clear();
+            (menus.*c.handler)();
+            EXPECT_EQ(GameSettings.*c.setting, expected);
+            for (int l = 0; l < 6; ++l)
+                EXPECT_EQ(menus.Bar(l).checked[c.item], expected) << "language " << l;
+            EXPECT_EQ(host.calls, std::vector<std::string>{"picture layout"});
+        }
+        EXPECT_FALSE(GameSettings.IntegerScaling || GameSettings.AspectCorrection) << "the other one is left alone";
+        GameSettings.*c.setting = true;
+        menus.RefreshDisplayChecks();
+        EXPECT_TRUE(menus.Checked(c.item));
+        menus.Click(c.item);
+        EXPECT_FALSE(GameSettings.*c.setting);
     }
 }
 

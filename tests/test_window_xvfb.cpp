@@ -550,3 +550,69 @@ TEST_F(WindowTest, DriversSwitchOnOneWindow)
     else
         ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
 }
+
+// Both display options on, with each driver: full screen shows the 640 x 400
+// picture once (the largest whole multiple that fits 1024 x 768) at 4:3,
+// 640 x 480 in the middle on black; F12 saves the picture as presented; the
+// window it comes back to has the corrected size.
+TEST_F(WindowTest, IntegerScalingAspectCorrectionAndScreenshotKey)
+{
+    const fs::path pictures = scratch / "pictures";
+    ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1); // the game inherits it
+    for (const char* driver : {"DirectX", "OpenGL"}) {
+        SCOPED_TRACE(driver);
+        const fs::path dir = ProgramFolder(std::string("options_") + driver,
+                                           std::string("[Options]\nDriver=") + driver +
+                                               "\nHighResolution=On\nFullScreen=True\n\n"
+                                               "[Display]\nIntegerScaling=TRUE\nAspectCorrection=TRUE\n");
+        Game game(server.Display(), dir);
+        ASSERT_TRUE(game.Start());
+        const std::string window = FindWindow();
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        Sleep(3000); // the logo has faded in
+        Picture full;
+        ASSERT_TRUE(Capture(window, full));
+        ASSERT_EQ(full.width, ScreenW);
+        ASSERT_EQ(full.height, ScreenH);
+        const auto litColumns = [&full](int left, int right) {
+            long lit = 0;
+            for (int y = 0; y < full.height; ++y)
+                for (int x = left; x < right; ++x)
+                    lit += !full.Black(x, y);
+            return double(lit) / (double(right - left) * full.height);
+        };
+        EXPECT_EQ(full.Lit(0, 144), 0.0) << "black above";
+        EXPECT_EQ(full.Lit(624, 768), 0.0) << "black below";
+        EXPECT_EQ(litColumns(0, 192), 0.0) << "black left";
+        EXPECT_EQ(litColumns(832, 1024), 0.0) << "black right";
+        EXPECT_GT(full.Lit(144, 624), 0.05) << "the picture between";
+
+        Key(window, "F12");
+        Sleep(1000);
+        Key(window, "alt+Return");
+        Picture back;
+        for (int i = 0; i < 20; ++i) {
+            Sleep(250);
+            ASSERT_TRUE(Capture(window, back));
+            if (back.width == 640 && back.height > 480)
+                break;
+        }
+        EXPECT_EQ(back.width, 640);
+        EXPECT_GE(back.height - 480, 10) << "640 x 480 below the menu bar";
+        EXPECT_LE(back.height - 480, 40);
+        EXPECT_EQ(game.Close(), 0);
+    }
+    ::unsetenv("XDG_PICTURES_DIR");
+    // One picture from each driver, each as presented: 640 x 400.
+    int count = 0;
+    if (fs::is_directory(pictures / "wobbert2"))
+        for (const auto& entry : fs::directory_iterator(pictures / "wobbert2")) {
+            Picture shot;
+            ASSERT_TRUE(ReadPng(entry.path(), shot)) << entry.path();
+            EXPECT_EQ(shot.width, 640);
+            EXPECT_EQ(shot.height, 400);
+            EXPECT_GT(shot.Lit(0, 400), 0.05);
+            ++count;
+        }
+    EXPECT_EQ(count, 2);
+}

@@ -294,6 +294,12 @@ const SettingKey SettingKeys[] = {
 
     {.section = "Help", .key = "HomePage", .type = SettingType::Text, .defaultValue = 0,
      .field = &Settings::HomePage, .written = Written::WhenNotEmpty},
+
+    // Last, so that a file written before these existed reads as it did.
+    {.section = "Display", .key = "IntegerScaling", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::IntegerScaling},
+    {.section = "Display", .key = "AspectCorrection", .type = SettingType::TrueOnlyForTrue, .defaultValue = false,
+     .field = &Settings::AspectCorrection},
 };
 
 // A number field's value (booleans as 0 or 1); texts as 0.

@@ -49,6 +49,10 @@ struct Settings {
     bool SwapButtons;
     // [Help]: the game's home page, opened by the Help menu (http or https).
     std::string HomePage;
+    // [Display]: how the picture fills the screen. Both off keep the
+    // picture as the game always showed it.
+    bool IntegerScaling;   // full screen: the largest whole multiple of the picture
+    bool AspectCorrection; // the 320 x 200 picture at 4:3, as on the monitors it was drawn for
 };
 
 // The defaults of the settings table.

@@ -44,7 +44,7 @@ void NullDisplay::ApplyWindowSize(uint8_t size)
         return;
     }
     maximized = false;
-    client = SizedClientRect(client, static_cast<WindowSizeChoice>(size));
+    client = SizedClientRect(client, static_cast<WindowSizeChoice>(size), GameSettings.AspectCorrection);
 }
 
 Rect NullDisplay::ViewRect()

@@ -34,6 +34,10 @@ public:
     // The picture last produced, as rows of RGB bytes; false when nothing
     // has been presented yet.
     bool SnapshotRgb(std::vector<uint8_t>& rgb, int& width, int& height) const;
+    bool PresentedPicture(std::vector<uint8_t>& rgb, int& width, int& height) const override
+    {
+        return SnapshotRgb(rgb, width, height);
+    }
 
     // False: frames are not converted at all (nobody will look at them).
     bool keepsPicture = true;
@@ -60,6 +64,7 @@ protected:
     void ShowFullScreen(bool on) override;
     void ApplyWindowSize(uint8_t size) override;
     Rect ViewRect() override;
+    Rect ScreenRect() override { return Rect{0, 0, ScreenWidth, ScreenHeight}; }
     bool SurfaceCanDraw() override { return !surfaceLocked; }
 
 private:

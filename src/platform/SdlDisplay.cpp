@@ -268,7 +268,7 @@ void SdlDisplay::ApplyWindowSize(uint8_t size)
     SDL_GetWindowSize(window_, &client.width, &client.height);
     client.y += band;
     client.height -= band;
-    const Rect sized = SizedClientRect(client, static_cast<WindowSizeChoice>(size));
+    const Rect sized = SizedClientRect(client, static_cast<WindowSizeChoice>(size), GameSettings.AspectCorrection);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)
         SDL_RestoreWindow(window_);
     SDL_SetWindowSize(window_, sized.width, sized.height + band);
@@ -301,6 +301,14 @@ void SdlDisplay::ApplyView(const Rect& view)
     gl_->Ortho(0, view.width > 0 ? view.width : 1, 0, view.height > 0 ? view.height : 1, -1, 1);
     gl_->MatrixMode(GL_MODELVIEW);
     gl_->LoadIdentity();
+}
+
+Rect SdlDisplay::ScreenRect()
+{
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    return Rect{0, 0, w, h};
 }
 
 bool SdlDisplay::SurfaceCanDraw()
@@ -362,22 +370,6 @@ void SdlDisplay::ClearSurface()
         SDL_FillRect(surface_, nullptr, 0);
 }
 
-Rect SdlDisplay::ScreenPictureRect(int width, int height)
-{
-    const Rect view = ViewRect();
-    if (!fullScreen_)
-        return PictureRect(view, width, height, options_);
-    // Full screen: place the picture in the chosen mode, then scale the mode
-    // up to where it is shown.
-    const int modeWidth = GameSettings.FullScreenWidth > 0 ? GameSettings.FullScreenWidth : width;
-    const int modeHeight = GameSettings.FullScreenHeight > 0 ? GameSettings.FullScreenHeight : height;
-    const Rect inMode = PictureRect(Rect{0, 0, modeWidth, modeHeight}, width, height, options_);
-    return Rect{view.x + static_cast<int>(int64_t(inMode.x) * view.width / modeWidth),
-                view.y + static_cast<int>(int64_t(inMode.y) * view.height / modeHeight),
-                static_cast<int>(int64_t(inMode.width) * view.width / modeWidth),
-                static_cast<int>(int64_t(inMode.height) * view.height / modeHeight)};
-}
-
 void SdlDisplay::ShowSurface()
 {
     if (!renderer_ || !texture_ || !surface_ || surfaceLocked_)
@@ -415,13 +407,54 @@ void SdlDisplay::ShowSurface()
             }
             SDL_UnlockTexture(texture_);
         }
-        const SDL_Rect target = ToSdl(ScreenPictureRect(w, h));
+        const SDL_Rect target = ToSdl(ShownPictureRect(w, h, true));
         SDL_RenderCopy(renderer_, texture_, &source, &target);
     }
     // The menu layer draws here, over the game's picture, before it is shown.
     if (overlay_)
         overlay_->Draw();
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlDisplay::PresentedPicture(std::vector<uint8_t>& rgb, int& width, int& height) const
+{
+    if (driver_ == DriverOpenGL) {
+        // The OpenGL picture: 0xRRGGBBAA, the bottom row first.
+        if (!glPixels_ || glWidth_ <= 0 || glHeight_ <= 0)
+            return false;
+        width = glWidth_;
+        height = glHeight_;
+        rgb.resize(static_cast<size_t>(width) * height * 3);
+        uint8_t* out = rgb.data();
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = glPixels_ + static_cast<size_t>(height - 1 - y) * width;
+            for (int x = 0; x < width; ++x, out += 3) {
+                out[0] = static_cast<uint8_t>(row[x] >> 24);
+                out[1] = static_cast<uint8_t>(row[x] >> 16);
+                out[2] = static_cast<uint8_t>(row[x] >> 8);
+            }
+        }
+        return true;
+    }
+    if (!surface_ || surfaceLocked_ || shownWidth_ <= 0 || shownHeight_ <= 0)
+        return false;
+    width = shownWidth_;
+    height = shownHeight_;
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    if (surface_->format->BytesPerPixel == 1) {
+        const SDL_Palette* palette = surface_->format->palette;
+        uint8_t* out = rgb.data();
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+            for (int x = 0; x < width; ++x, out += 3) {
+                const SDL_Color c = in[x] < palette->ncolors ? palette->colors[in[x]] : SDL_Color{0, 0, 0, 255};
+                out[0] = c.r, out[1] = c.g, out[2] = c.b;
+            }
+        }
+        return true;
+    }
+    return SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                             SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -442,7 +475,8 @@ void SdlDisplay::DrawGl(const uint32_t* pixels, int width, int height)
         return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    const Rect& view = glView_;
+    // The picture fills the view, or the place the display options give it.
+    const Rect view = ShownPictureRect(width, height, false);
     // Whatever the menu layer left behind must not touch the picture.
     gl_->Disable(GL_TEXTURE_2D);
     gl_->Disable(GL_BLEND);
@@ -451,7 +485,7 @@ void SdlDisplay::DrawGl(const uint32_t* pixels, int width, int height)
     gl_->ClearColor(0, 0, 0, 0);
     gl_->Clear(GL_COLOR_BUFFER_BIT);
     gl_->LoadIdentity();
-    gl_->PixelZoom(static_cast<float>(GLViewWidth()) / width, static_cast<float>(GLViewHeight()) / height);
+    gl_->PixelZoom(static_cast<float>(view.width) / width, static_cast<float>(view.height) / height);
     gl_->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl_->PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_->PixelStorei(GL_UNPACK_SKIP_ROWS, 0);

@@ -58,6 +58,7 @@ public:
     void ClearSurface() override;
 
     // DisplayController
+    bool PresentedPicture(std::vector<uint8_t>& rgb, int& width, int& height) const override;
     int FrameRate() override { return pacer_.FrameRate(); }
     void SlowDownSleep(int milliseconds) override;
 
@@ -67,6 +68,7 @@ protected:
     void ShowFullScreen(bool on) override;
     void ApplyWindowSize(uint8_t size) override;
     Rect ViewRect() override;
+    Rect ScreenRect() override;
     void ApplyView(const Rect& view) override;
     bool SurfaceCanDraw() override;
 
@@ -75,7 +77,6 @@ private:
     bool StartSurfaceDriver();
     bool StartOpenGL();
     int MenuBand() const;
-    Rect ScreenPictureRect(int width, int height);
     void ShowSurface();
     void DrawGl(const uint32_t* pixels, int width, int height);
     void SwapGl();

@@ -97,6 +97,7 @@ FolderEnvironment ReadFolderEnvironment()
     env.configHome = Variable("XDG_CONFIG_HOME");
     env.dataHome = Variable("XDG_DATA_HOME");
     env.dataDirs = Variable("XDG_DATA_DIRS");
+    env.picturesDir = Variable("XDG_PICTURES_DIR");
     return env;
 }
 

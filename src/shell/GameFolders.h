@@ -15,6 +15,7 @@ struct FolderEnvironment {
     std::string configHome = {}; // $XDG_CONFIG_HOME
     std::string dataHome = {};   // $XDG_DATA_HOME
     std::string dataDirs = {};   // $XDG_DATA_DIRS
+    std::string picturesDir = {}; // $XDG_PICTURES_DIR (screenshots)
 };
 FolderEnvironment ReadFolderEnvironment();
 

@@ -8,6 +8,8 @@
 #include "shell/InputScript.h"
 #include "shell/MainForm.h"
 #include "shell/PngWrite.h"
+#include "shell/Screenshots.h"
+#include "data/Archive.h"
 #include "shell/StageSource.h"
 #include "shell/Trace.h"
 #include "video/Screen.h"
@@ -64,11 +66,17 @@ int RunHeadless(const RunnerOptions& o)
         }
     }
 
+    // Screenshots are written by their worker; it finishes before the run ends.
+    ScreenshotWriter screenshots(ChooseScreenshotFolder(ReadFolderEnvironment(), SavesFolder()));
     HeadlessDevice device;
     // Converting every frame for a display nobody sees costs most of a
-    // headless tick; only a present snapshot needs the picture.
-    device.display.keepsPicture = !o.presentSnaps.empty();
+    // headless tick; only a present snapshot or a screenshot needs the picture.
+    bool screenshotKey = false;
+    for (const InputEvent& e : events)
+        screenshotKey = screenshotKey || (e.kind == InputEvent::Down && e.virtualKey == ScreenshotKey);
+    device.display.keepsPicture = !o.presentSnaps.empty() || screenshotKey;
     TMainForm form(device);
+    form.SetScreenshots(&screenshots);
     // A reload that fails says why; the old stage plays on.
     const auto report = [](const std::string& problem) { std::fprintf(stderr, "wobbert2: %s\n", problem.c_str()); };
     if (!o.stageFile.empty() && !PlayFromSource(o, form, report, error)) {

@@ -9,12 +9,16 @@
 #include "gameflow/GameFlow.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
+#include "shell/Screenshots.h"
 #include "ui/WindowMenus.h"
 #include "video/DisplayController.h"
 #include "video/Present.h"
 #include "video/Screen.h"
 
+#include <ctime>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace wob {
 
@@ -112,14 +116,16 @@ bool TMainForm::DXTimerTimer()
         if (menus_)
             menus_->InstallMenuBar();
         device_.SetCaption("Wobbert II");
-        // The window size last chosen; Small leaves the window as created.
-        if (display && GameSettings.Size != SizeSmall)
+        // The window size last chosen; Small leaves the window as created,
+        // unless the picture is shown at 4:3.
+        if (display && (GameSettings.Size != SizeSmall || GameSettings.AspectCorrection))
             display->SetWindowSize(GameSettings.Size);
         if (menus_) {
             menus_->AddGraphicsDriverItems();
             menus_->SlowDown1Click();
             menus_->SlowDown1Click();
             menus_->RefreshHighResolutionChecks();
+            menus_->RefreshDisplayChecks();
         }
         SetFilterMode(GameSettings.HighResolution);
     }
@@ -163,6 +169,8 @@ bool TMainForm::DXTimerTimer()
                 FrameSkip = -(GameSettings.SlowDownValue + 1);
         }
         device_.Present();
+        if (screenshotWanted_)
+            TakeScreenshot();
         if (showFps_) {
             ShownFrameRate = display ? display->FrameRate() : 0;
             device_.SetCaption("Wobbert II (" + std::to_string(ShownFrameRate) + " fps)");
@@ -209,11 +217,30 @@ uint16_t SteeringKey(uint16_t vk)
 }
 } // namespace
 
+void TMainForm::TakeScreenshot()
+{
+    screenshotWanted_ = false;
+    DisplayController* display = device_.Display();
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!display || !display->PresentedPicture(rgb, width, height)) {
+        std::fprintf(stderr, "wobbert2: no picture shown yet for the screenshot\n");
+        return;
+    }
+    // The copy is all the tick pays; encoding and writing are the worker's.
+    screenshots_->Take(std::move(rgb), width, height, std::time(nullptr));
+}
+
 void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
 {
     constexpr uint16_t VkF5 = 116;
     if (vk == VkF5 && ReloadStage && shellStarted_) {
         ReloadStage();
+        return;
+    }
+    // The screenshot key never reaches the game: play goes on untouched.
+    if (vk == ScreenshotKey && screenshots_) {
+        screenshotWanted_ = true;
         return;
     }
     vk = SteeringKey(vk);
@@ -258,6 +285,8 @@ void TMainForm::FormKeyDown(uint16_t vk, bool ctrl, bool shift, bool alt)
 
 void TMainForm::FormKeyUp(uint16_t vk)
 {
+    if (vk == ScreenshotKey && screenshots_)
+        return;
     vk = SteeringKey(vk);
     KeyEvent(vk, false);
 }

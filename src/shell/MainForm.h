@@ -11,6 +11,7 @@
 namespace wob {
 
 class DisplayController;
+class ScreenshotWriter;
 class WindowMenus;
 
 // What the main window needs of the platform.
@@ -67,6 +68,8 @@ public:
     // The window's menu bar and dialogs, when the window has them.
     void SetMenus(WindowMenus* menus) { menus_ = menus; }
     void SetCaption(const std::string& caption);
+    // Where F12 sends its pictures (none: F12 does nothing).
+    void SetScreenshots(ScreenshotWriter* screenshots) { screenshots_ = screenshots; }
 
     // Run once on the first tick, right after the game has started up
     // (the runner uses it to go straight into a stage).
@@ -76,6 +79,9 @@ public:
     std::function<void()> ReloadStage;
 
 private:
+    // Copies the picture just shown and hands it to the screenshot worker.
+    void TakeScreenshot();
+
     ShellDevice& device_;
     bool shellStarted_ = false;
     bool shellClosing_ = false;
@@ -85,6 +91,8 @@ private:
     int pendingScreen_ = -1; // 1 full screen, 0 window, -1 none
     int pendingDriver_ = -1;
     WindowMenus* menus_ = nullptr;
+    ScreenshotWriter* screenshots_ = nullptr;
+    bool screenshotWanted_ = false; // F12 was pressed: the next shown picture is saved
     bool rememberedBackground_ = false;
     int rememberedLanguage_ = -1;
 };

@@ -57,6 +57,12 @@ void MenuShell::SetHighResolution(uint8_t mode)
     SetFilterMode(mode);
 }
 
+void MenuShell::PictureLayoutChanged()
+{
+    if (display_)
+        display_->PictureLayoutChanged();
+}
+
 void MenuShell::OpenWebPage(const std::string& address) { OpenWebPageInBrowser(address); }
 
 void MenuShell::MenuBarShown(bool)

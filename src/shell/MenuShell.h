@@ -32,6 +32,7 @@ public:
     void SetWindowSize(uint8_t size) override;
     void SetGraphicsDriver(uint8_t driver) override;
     void SetHighResolution(uint8_t mode) override;
+    void PictureLayoutChanged() override;
     bool SoundDeviceReady() const override { return soundDevice_; }
     bool StartSoundDevice() override { return soundDevice_; }
     void StopSoundDevice() override {}

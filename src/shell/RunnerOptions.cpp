@@ -202,7 +202,8 @@ std::string UsageText()
            "  --trace FILE             write one line of the game's state per tick\n"
            "  --date YYYY-MM-DD        the date the game believes it is\n"
            "\n"
-           "Keys: arrows move, Space jumps, Ctrl runs, Esc opens the menu.\n"
+           "Keys: arrows move, Space jumps, Ctrl runs, Esc opens the menu,\n"
+           "F12 saves a screenshot in the pictures folder (wobbert2 in $XDG_PICTURES_DIR).\n"
            "Exit status: 0 when the game closed, 2 when it could not start.\n";
 }
 

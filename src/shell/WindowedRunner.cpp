@@ -9,6 +9,8 @@
 #include "platform/WindowSystem.h"
 #include "shell/MainForm.h"
 #include "shell/MenuShell.h"
+#include "shell/Screenshots.h"
+#include "data/Archive.h"
 #include "shell/StageSource.h"
 
 #include <climits>
@@ -108,7 +110,10 @@ int RunWindowed(const RunnerOptions& options)
             return 2;
         }
         device.gamepadReady = device.gamepad.Init();
+        // F12's pictures; the worker finishes its last one before the window goes.
+        ScreenshotWriter screenshots(ChooseScreenshotFolder(ReadFolderEnvironment(), SavesFolder()));
         TMainForm form(device);
+        form.SetScreenshots(&screenshots);
         // A stage source that cannot be played says why in a box; the
         // window then closes without starting the game.
         // A reload that fails shows why in a box over the old stage.

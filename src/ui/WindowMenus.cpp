@@ -59,6 +59,13 @@ const MenuItemDef MenuItems[MenuItemCount] = {
       "Solo a Schermo &Intero", "Sólo Pantalla &Completa"}},
     {miHighResolutionOff, miHighResolution, Command, NoKey,
      {"O&ff", "&Uit", "&Aus", "O&ff", "&Disattivato", "&No"}},
+    {miIntegerScaling, miView, Command, NoKey,
+     {"&Integer Scaling (Full Screen)", "&Pixelperfect Schalen (Volledig Scherm)",
+      "Ganzzahlige &Skalierung (Vollbild)", "Échelle &Entière (Plein Écran)",
+      "&Ridimensionamento Intero (Schermo Intero)", "&Escalado Entero (Pantalla Completa)"}},
+    {miAspectCorrection, miView, Command, NoKey,
+     {"Correct &Aspect Ratio (4:3)", "&Beeldverhouding 4:3", "&Bildformat 4:3", "Format d'&Image 4:3",
+      "&Proporzioni 4:3", "&Proporción 4:3"}},
 
     {miSound, Bar, Menu, NoKey, {"&Sound", "&Geluid", "&Sound", "&Son", "&Suono", "&Sonido"}},
     {miPlayMusic, miSound, Command, {'M', ModCtrl, "Ctrl+M"},
@@ -309,6 +316,8 @@ void WindowMenus::Click(MenuItemId id)
     case miHighResolutionOn: On1Click(); break;
     case miHighResolutionFullScreenOnly: FullScreenOnly1Click(); break;
     case miHighResolutionOff: Off1Click(); break;
+    case miIntegerScaling: IntegerScaling1Click(); break;
+    case miAspectCorrection: AspectCorrection1Click(); break;
     case miPlayMusic: OptionMusicClick(); break;
     case miPlaySounds: OptionSoundClick(); break;
     case miInformation: Readmetxt1Click(); break;
@@ -404,6 +413,26 @@ void WindowMenus::RefreshHighResolutionChecks()
     SetChecked(miHighResolutionOn, mode == 1 || mode == 2);
     SetChecked(miHighResolutionFullScreenOnly, mode == 1);
     SetChecked(miHighResolutionOff, mode == 0);
+}
+
+void WindowMenus::RefreshDisplayChecks()
+{
+    SetChecked(miIntegerScaling, GameSettings.IntegerScaling);
+    SetChecked(miAspectCorrection, GameSettings.AspectCorrection);
+}
+
+void WindowMenus::IntegerScaling1Click()
+{
+    FlipMirrored(miIntegerScaling);
+    GameSettings.IntegerScaling = Checked(miIntegerScaling);
+    host_.PictureLayoutChanged();
+}
+
+void WindowMenus::AspectCorrection1Click()
+{
+    FlipMirrored(miAspectCorrection);
+    GameSettings.AspectCorrection = Checked(miAspectCorrection);
+    host_.PictureLayoutChanged();
 }
 
 void WindowMenus::On1Click()

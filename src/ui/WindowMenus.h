@@ -34,6 +34,8 @@ enum MenuItemId : uint8_t {
     miHighResolutionOn,
     miHighResolutionFullScreenOnly, // never shown
     miHighResolutionOff,
+    miIntegerScaling,
+    miAspectCorrection,
     miSound,
     miPlayMusic,
     miPlaySounds,
@@ -102,6 +104,8 @@ public:
     virtual void SetGraphicsDriver(uint8_t driver) = 0;
     // Hands the high-resolution mode (0 off, 1 full screen only, 2 on) to the presentation.
     virtual void SetHighResolution(uint8_t mode) = 0;
+    // The display options in the settings changed: the picture takes its new place.
+    virtual void PictureLayoutChanged() = 0;
     // The sound-effect device.
     virtual bool SoundDeviceReady() const = 0;
     virtual bool StartSoundDevice() = 0;
@@ -188,6 +192,8 @@ public:
     void On1Click();
     void FullScreenOnly1Click();
     void Off1Click();
+    void IntegerScaling1Click();
+    void AspectCorrection1Click();
     void OptionMusicClick();
     void OptionSoundClick();
     void Readmetxt1Click();
@@ -203,6 +209,8 @@ public:
     void SyncSoundItem();
     // The On / Off check marks from the HighResolution setting.
     void RefreshHighResolutionChecks();
+    // The Integer Scaling and 4:3 check marks from the settings.
+    void RefreshDisplayChecks();
     // Ctrl+H: between off (0) and on (2); a mode of 1 is left alone.
     void ToggleHighResolution();
     // The Parallax Backgrounds item, usable only while a stage is played or

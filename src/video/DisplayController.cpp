@@ -55,18 +55,26 @@ int DriverFromCaption(const std::string& caption)
     return -1;
 }
 
-Rect SizedClientRect(const Rect& old, WindowSizeChoice size)
+PictureLayout LayoutFromSettings()
 {
+    return PictureLayout{GameSettings.IntegerScaling, GameSettings.AspectCorrection};
+}
+
+int ShownHeight(int pictureHeight, bool aspectCorrection)
+{
+    return aspectCorrection ? pictureHeight * 6 / 5 : pictureHeight;
+}
+
+Rect SizedClientRect(const Rect& old, WindowSizeChoice size, bool aspectCorrection)
+{
+    int width = 0, height = 0;
     switch (size) {
-    case SizeSmall:
-        return Rect{old.x + old.width / 2 - FrameWidth / 2, old.y + old.height / 2 - FrameHeight / 2, FrameWidth,
-                    FrameHeight};
-    case SizeNormal:
-        return Rect{old.x + old.width / 2 - ScaledWidth / 2, old.y + old.height / 2 - ScaledHeight / 2, ScaledWidth,
-                    ScaledHeight};
-    default:
-        return old;
+    case SizeSmall: width = FrameWidth, height = FrameHeight; break;
+    case SizeNormal: width = ScaledWidth, height = ScaledHeight; break;
+    default: return old;
     }
+    height = ShownHeight(height, aspectCorrection);
+    return Rect{old.x + old.width / 2 - width / 2, old.y + old.height / 2 - height / 2, width, height};
 }
 
 Rect FitMode(int screenWidth, int screenHeight, int modeWidth, int modeHeight)
@@ -100,6 +108,52 @@ int OpenGLSwapWait(uint32_t sinceLastSwap)
 {
     const int phase = static_cast<int>(sinceLastSwap & 63);
     return phase < 14 ? 14 - phase : 0;
+}
+
+Rect IntegerScaledRect(const Rect& area, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return area;
+    const int times = std::min(area.width / width, area.height / height);
+    if (times < 1) {
+        const Rect fitted = FitMode(area.width, area.height, width, height);
+        return Rect{area.x + fitted.x, area.y + fitted.y, fitted.width, fitted.height};
+    }
+    return Rect{area.x + (area.width - times * width) / 2, area.y + (area.height - times * height) / 2,
+                times * width, times * height};
+}
+
+Rect FullScreenPictureRect(const Rect& screen, int modeWidth, int modeHeight, int pictureWidth, int pictureHeight,
+                           const SurfaceOptionSet& options, const PictureLayout& layout)
+{
+    const int shownHeight = ShownHeight(pictureHeight, layout.aspectCorrection);
+    if (layout.integerScaling)
+        return IntegerScaledRect(screen, pictureWidth, shownHeight);
+    if (layout.aspectCorrection) {
+        const Rect fitted = FitMode(screen.width, screen.height, pictureWidth, shownHeight);
+        return Rect{screen.x + fitted.x, screen.y + fitted.y, fitted.width, fitted.height};
+    }
+    // The picture in the chosen mode, and the mode scaled up to the screen.
+    if (modeWidth <= 0 || modeHeight <= 0)
+        modeWidth = pictureWidth, modeHeight = pictureHeight;
+    const Rect fitted = FitMode(screen.width, screen.height, modeWidth, modeHeight);
+    const Rect view{screen.x + fitted.x, screen.y + fitted.y, fitted.width, fitted.height};
+    if (modeWidth <= 0 || modeHeight <= 0)
+        return view;
+    const Rect inMode = PictureRect(Rect{0, 0, modeWidth, modeHeight}, pictureWidth, pictureHeight, options);
+    return Rect{view.x + static_cast<int>(int64_t(inMode.x) * view.width / modeWidth),
+                view.y + static_cast<int>(int64_t(inMode.y) * view.height / modeHeight),
+                static_cast<int>(int64_t(inMode.width) * view.width / modeWidth),
+                static_cast<int>(int64_t(inMode.height) * view.height / modeHeight)};
+}
+
+Rect WindowPictureRect(const Rect& view, int pictureWidth, int pictureHeight, const SurfaceOptionSet& options,
+                       const PictureLayout& layout)
+{
+    if (!layout.aspectCorrection || pictureWidth <= 0 || pictureHeight <= 0)
+        return PictureRect(view, pictureWidth, pictureHeight, options);
+    const Rect fitted = FitMode(view.width, view.height, pictureWidth, ShownHeight(pictureHeight, true));
+    return Rect{view.x + fitted.x, view.y + fitted.y, fitted.width, fitted.height};
 }
 
 int SurfaceDepthFor(int chosenDepth)
@@ -190,6 +244,23 @@ void DisplayController::FormResize()
     glViewHeight_ = view.height;
     if (driverRunning_)
         ApplyView(view);
+}
+
+void DisplayController::PictureLayoutChanged()
+{
+    if (!fullScreen_ && GameSettings.Size != SizeMaximized)
+        ApplyWindowSize(GameSettings.Size);
+    FormResize();
+    Repaint();
+}
+
+Rect DisplayController::ShownPictureRect(int pictureWidth, int pictureHeight, bool followOptions)
+{
+    const SurfaceOptionSet options = followOptions ? options_ : SurfaceOptionSet{doStretch};
+    if (fullScreen_)
+        return FullScreenPictureRect(ScreenRect(), GameSettings.FullScreenWidth, GameSettings.FullScreenHeight,
+                                     pictureWidth, pictureHeight, options, LayoutFromSettings());
+    return WindowPictureRect(ViewRect(), pictureWidth, pictureHeight, options, LayoutFromSettings());
 }
 
 bool DisplayController::MayDraw() { return driver_ == DriverOpenGL || (driverRunning_ && SurfaceCanDraw()); }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace wob {
 
@@ -75,10 +76,25 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The client area after choosing Small or Normal: 320 x 200 or 640 x 400,
-// moved so that the old client area's centre stays where it was.
-// Maximized leaves the rectangle as it is (the window manager sizes it).
-Rect SizedClientRect(const Rect& oldClient, WindowSizeChoice size);
+// The player's display options (the [Display] settings).
+struct PictureLayout {
+    // Full screen: the largest whole multiple of the picture that fits,
+    // centred on black, so every pixel of the picture is equally large.
+    bool integerScaling = false;
+    // The picture shown at 4:3, as on the monitors it was drawn for: its
+    // height counts six fifths (320 x 200 shows as 320 x 240).
+    bool aspectCorrection = false;
+};
+PictureLayout LayoutFromSettings();
+
+// The height a picture of this height is shown with.
+int ShownHeight(int pictureHeight, bool aspectCorrection);
+
+// The client area after choosing Small or Normal: 320 x 200 or 640 x 400
+// (320 x 240 or 640 x 480 under aspect correction), moved so that the old
+// client area's centre stays where it was. Maximized leaves the rectangle as
+// it is (the window manager sizes it).
+Rect SizedClientRect(const Rect& oldClient, WindowSizeChoice size, bool aspectCorrection = false);
 // Full screen shows the chosen mode as large as the screen allows with its
 // aspect ratio kept, centred (bars left and right, or above and below).
 Rect FitMode(int screenWidth, int screenHeight, int modeWidth, int modeHeight);
@@ -90,6 +106,20 @@ Rect PictureRect(const Rect& view, int pictureWidth, int pictureHeight, const Su
 // The OpenGL driver keeps at least 14 ms (counted modulo 64) between buffer
 // swaps: the milliseconds still to wait when `sinceLastSwap` have passed.
 int OpenGLSwapWait(uint32_t sinceLastSwap);
+
+// The largest whole multiple of width x height that fits the area, centred;
+// a picture larger than the area is fitted to it instead.
+Rect IntegerScaledRect(const Rect& area, int width, int height);
+// Where a picture of the given size goes on the screen in full screen.
+// Without display options: the chosen mode fitted to the screen, the
+// picture placed in the mode as PictureRect says and scaled with it. With
+// them the picture is centred: at whole multiples, and at 4:3.
+Rect FullScreenPictureRect(const Rect& screen, int modeWidth, int modeHeight, int pictureWidth, int pictureHeight,
+                           const SurfaceOptionSet& options, const PictureLayout& layout);
+// Where it goes in the window's view: as PictureRect says, or fitted at 4:3
+// under aspect correction (whole multiples are for full screen only).
+Rect WindowPictureRect(const Rect& view, int pictureWidth, int pictureHeight, const SurfaceOptionSet& options,
+                       const PictureLayout& layout);
 // Depth of the surface for the chosen full-screen depth: 8, 15, 16 or 32.
 int SurfaceDepthFor(int chosenDepth);
 
@@ -122,6 +152,13 @@ public:
     void FormResize();
     // The frame may be drawn: always with OpenGL, else when the surface can.
     bool MayDraw();
+    // The display options changed: the window takes the corrected size and
+    // the picture is shown again in its new place.
+    void PictureLayoutChanged();
+    // Where a picture of this size is shown (window coordinates). The
+    // surface driver follows the stretch and centre options; the OpenGL
+    // driver always fills the view.
+    Rect ShownPictureRect(int pictureWidth, int pictureHeight, bool followOptions);
 
     // The frame timer's measured rate, ticks per second.
     virtual int FrameRate() = 0;
@@ -129,6 +166,11 @@ public:
     virtual void SlowDownSleep(int milliseconds) = 0;
 
     DisplayState PresentState() override;
+
+    // The picture last presented, as the presenter produced it (640 x 400 or
+    // 320 x 200), in rows of RGB bytes: what a screenshot saves. False when
+    // nothing has been shown yet.
+    virtual bool PresentedPicture(std::vector<uint8_t>& rgb, int& width, int& height) const { return false; }
 
 protected:
     // Device steps. StartDriver answers whether the driver runs.
@@ -140,6 +182,8 @@ protected:
     // The size of the view the picture goes into (the client area below the
     // menu bar, or the screen in full screen).
     virtual Rect ViewRect() = 0;
+    // The whole screen in full screen (window coordinates).
+    virtual Rect ScreenRect() = 0;
     // The device side of a resize (the OpenGL viewport).
     virtual void ApplyView(const Rect& view) {}
     virtual bool SurfaceCanDraw() = 0;
