@@ -172,7 +172,10 @@ TEST(ObjectPictures, NoFrameIsBlankAndNoneWearsTheDucksColours)
 // is refused naming the sheet's line.
 class ObjectSheetTool : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "wob_mkobjects_test";
+    // One folder per test: CTest runs the cases side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("wob_mkobjects_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
