@@ -3,8 +3,15 @@
 // Wobbert and the objects play it out in the play step's order and never
 // read or write outside the map, the slots, the lists, the queue or the
 // play page, whatever slides, currents, wraps, exits and contacts the
-// bytes make up.
+// bytes make up. The level hook scans the level's cells as the play step
+// does (at entry and round the view every frame), so every object code
+// with every modifier comes alive from the catalogue, on Easter day or
+// not, in the demonstration or not, in the expansion set's fades or not.
 #include "content/Stages.h"
+#include "content/objects/ObjectTypes.h"
+#include "content/objects/Spawner.h"
+#include "data/Easter.h"
+#include "play/Play.h"
 #include "play/Camera.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
@@ -31,6 +38,7 @@ struct Reader {
 };
 
 uint8_t gPicture[255 * 255];
+bool gExpansionSet = false;
 wob::ObjectType gMakes[Makes];
 wob::ObjectFrame gFrames[3];
 
@@ -102,6 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     RegisterAnimation(1, gFrames);
     RegisterSequence(2, gFrames);
+    RegisterObjectAnimations();
+    const uint8_t moods = in.Next();
+    EasterToday = moods & 1;
+    IntroPlay = moods & 2;
+    gExpansionSet = moods & 4;
+    Level.FadeIn = moods & 8;
+    Spawner = SpawnerHooks{};
+    Spawner.ExpansionSetPlayed = [] { return gExpansionSet; };
 
     // The level: its size, a block table of any classes and codes, and the
     // cells.
@@ -134,6 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     PlaceHero(in.Next() % LevelWidth, in.Next() % LevelHeight, in.Next() & 1);
     UpdateCamera(true);
+    UpdateCameraCell();
+    // Entry: strips round the view with their appear delays, and any
+    // rectangle the bytes name, any mode included.
+    for (int i = 0; i <= 22; ++i)
+        LevelHook(Camera.cellX - 3 + i, Camera.cellY - 3, 1, 18, i > 11 ? i - 11 : 11 - i);
+    LevelHook(static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()),
+              static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()));
     for (int f = 0; f < Frames; ++f) {
         const uint8_t keys = in.Next();
         HeldKeys[BtnLeft] = keys & 1;
@@ -148,7 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         HeroUpdate();
         UpdateCamera(false);
         SetPageOrigin(Camera.x, Camera.y);
+        const int ox = Camera.cellX, oy = Camera.cellY;
         UpdateCameraCell();
+        const int mx = ox < Camera.cellX ? ox : Camera.cellX, my = oy < Camera.cellY ? oy : Camera.cellY;
+        const int dx = ox > Camera.cellX ? ox - Camera.cellX : Camera.cellX - ox;
+        const int dy = oy > Camera.cellY ? oy - Camera.cellY : Camera.cellY - oy;
+        LevelHook(mx - 3, my - 3, dx + 22, dy, 0);
+        LevelHook(mx - 3, my - 3, dx, dy + 18, 0);
+        LevelHook(mx + 19, my - 3, dx, dy + 18, 0);
+        LevelHook(mx - 3, my + 15, dx + 22, dy, 0);
+        LevelHook(0, 0, 0, 0, -1);
+        // Cells re-armed by the engine come back at the next scan.
+        RearmCells();
         AdvanceObjectAnimations();
         for (int layer = 1; layer <= 4; ++layer)
             DrawObjects(layer);
@@ -160,5 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
     }
     ClearKeys();
+    EasterToday = false;
+    IntroPlay = false;
+    Level.FadeIn = false;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "content/Register.h"
 
 #include "content/BlockGraphics.h"
+#include "content/objects/Spawner.h"
 #include "play/PlayLinks.h"
 #include "video/Blocks.h"
 #include "video/Font.h"
@@ -20,6 +21,7 @@ void RegisterLevelContent()
 {
     SetBlockGraphics(BlockGraphics, BlockGraphicsEntries, BlockGraphicsSizes);
     RegisterLinks(CreditLineTable);
+    RegisterSpawner();
 }
 
 } // namespace wob

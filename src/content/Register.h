@@ -2,7 +2,8 @@
 namespace wob {
 
 // Plugs the level content into the play engine: the block graphics every
-// stage is built from, and the title scene's credit line.
+// stage is built from, the title scene's credit line, and the spawner with
+// the object catalogue's animations.
 void RegisterLevelContent();
 
 } // namespace wob

@@ -2,6 +2,7 @@
 
 #include "content/Register.h"
 #include "content/Stages.h"
+#include "content/objects/Spawner.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/SaveFiles.h"
@@ -18,7 +19,6 @@ namespace wob {
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
     {"PlayLinks.statusBar", 11},
-    {"PlayLinks.levelContent", 11},
     {"FlowLinks.stageTotals", 11},
     {"FlowLinks.recording", 11},
     {"FlowLinks.menus", 13},
@@ -61,6 +61,8 @@ const SaveFileLinks SaveFileTable{
     .SaveSaveFiles = SaveSaveFiles,
 };
 
+bool ExpansionSetPlayed() { return Flow.ExpansionSet; }
+
 } // namespace
 
 void RegisterFont() { RegisterLinks(FontBufferTable); }
@@ -69,6 +71,7 @@ void RegisterGame()
 {
     RegisterFont();
     RegisterLevelContent();
+    Spawner.ExpansionSetPlayed = ExpansionSetPlayed;
     RegisterPlay();
     RegisterLinks(PlayEngineTable);
     RegisterLinks(StageTable);
