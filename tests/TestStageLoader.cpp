@@ -23,9 +23,7 @@ const wobtools::GraphicIndex& Graphics()
     return index;
 }
 
-} // namespace
-
-bool LoadTestStage(const char* name, int& gridColumn)
+bool CompileTestStage(const char* name, wobtools::CompiledStage& stage)
 {
     const std::string path = std::string(WOB_SOURCE_DIR) + "/tests/stages/" + name;
     std::string source;
@@ -33,7 +31,6 @@ bool LoadTestStage(const char* name, int& gridColumn)
         ADD_FAILURE() << "cannot read " << path;
         return false;
     }
-    wobtools::CompiledStage stage;
     wobtools::Diagnostic error;
     if (!wobtools::CompileStage(source, path, Graphics(), wobtools::FileIncludes(), stage, error)) {
         ADD_FAILURE() << error.Text();
@@ -41,6 +38,27 @@ bool LoadTestStage(const char* name, int& gridColumn)
     }
     for (const wobtools::Diagnostic& w : stage.warnings)
         ADD_FAILURE() << "warning: " << w.Text();
+    return true;
+}
+
+} // namespace
+
+bool TestStageEntries(const char* name, int& gridColumn, wob::MemoryLevelEntries& entries, int headerEntry,
+                      int mapEntry, int blockEntry)
+{
+    wobtools::CompiledStage stage;
+    if (!CompileTestStage(name, stage))
+        return false;
+    entries.Set(headerEntry, mapEntry, blockEntry, stage.header, stage.packedMap, stage.packedBlocks);
+    gridColumn = stage.gridColumn;
+    return true;
+}
+
+bool LoadTestStage(const char* name, int& gridColumn)
+{
+    wobtools::CompiledStage stage;
+    if (!CompileTestStage(name, stage))
+        return false;
     wob::ResetLevelMap();
     if (!wob::LoadLevelDataFromBytes(stage.header.data(), stage.header.size(), stage.packedMap.data(),
                                      stage.packedMap.size(), stage.packedBlocks.data(), stage.packedBlocks.size())) {

@@ -22,8 +22,7 @@ using T = ObjectTypeId;
 namespace {
 
 int gGrid = 0;
-
-bool LoadObjectsStage(int, int, int) { return wobtest::LoadTestStage("objects.stage", gGrid); }
+MemoryLevelEntries gObjectsStage; // the stage in place of main 0's entries 22 to 24
 
 class SpawnerPlayTest : public GameFlowTest {
 protected:
@@ -35,7 +34,8 @@ protected:
         ResetLevelMap();
         ResetCamera();
         ResetObjectEngine();
-        LevelDataLoader = LoadObjectsStage;
+        ASSERT_TRUE(wobtest::TestStageEntries("objects.stage", gGrid, gObjectsStage, 22, 23, 24));
+        LevelSource = &gObjectsStage;
         RegisterObjectEngine();
         RegisterSpawner();
         InitScreen();
