@@ -3,7 +3,6 @@
 // as the catalogue says, the knocked-out and collected forms follow their
 // rules, and the looping animations and sequences have their frame counts
 // and lengths and reach the object engine.
-#include "content/objects/ObjectSprites.h"
 #include "content/objects/ObjectTypes.h"
 #include "play/objects/ObjectsInternal.h"
 
@@ -282,11 +281,11 @@ TEST(ObjectCatalogue, EveryTypeIsCompleteAndShowsARegisteredAnimation)
         else if (number != 0)
             EXPECT_TRUE(loops.count(number)) << "loop " << number;
         const bool invisible = type == T::hiddenBlock || type == T::hiddenCrate;
-        // A static type names its picture (none yet drawn: the bank is empty).
+        // A static type shows its picture; an animated one its frames'.
         if (number == 0 && !invisible)
-            EXPECT_NE(ObjectTypeSprite(type), SpriteNone);
-        if (invisible)
-            EXPECT_EQ(ObjectTypeSprite(type), SpriteNone);
+            EXPECT_NE(ObjectTypePicture(type), nullptr);
+        if (invisible || number != 0)
+            EXPECT_EQ(ObjectTypePicture(type), nullptr);
     }
 }
 
@@ -358,24 +357,34 @@ TEST(ObjectCatalogue, AnimationsHaveTheirFramesAndLengths)
     EXPECT_EQ(Find(LoopingAnimations, LoopingAnimationCount, 29)->frameCount, 1);
 }
 
-TEST(ObjectCatalogue, EveryFrameHasAPictureNumberOfItsOwn)
+// The sequences whose frames follow the art: however many frames it draws,
+// each lasts as many frames of play as it always has (a frame of n ticks
+// shows for n + 1), so a cloud puff or a fading hidden block carries the
+// hero just as long.
+TEST(ObjectCatalogue, OpenSequencesKeepTheirLength)
 {
-    std::set<int> seen;
-    auto visit = [&seen](const AnimationRow* rows, int count) {
+    const struct {
+        int number, framesOfPlay;
+    } cases[] = {{3, 16}, {4, 16}, {5, 16}, {6, 15}, {7, 12}, {9, 15}, {11, 24}, {12, 20}, {15, 20}, {31, 27}, {32, 21}};
+    for (const auto& c : cases) {
+        const AnimationRow* row = Find(OneShotSequences, OneShotSequenceCount, c.number);
+        ASSERT_NE(row, nullptr) << "sequence " << c.number;
+        int length = 0;
+        for (int k = 0; k < row->frameCount; ++k)
+            length += row->frames[k].ticks + 1;
+        EXPECT_EQ(length, c.framesOfPlay) << "sequence " << c.number;
+    }
+}
+
+TEST(ObjectCatalogue, EveryFrameShowsForATickAtLeast)
+{
+    auto visit = [](const AnimationRow* rows, int count) {
         for (int i = 0; i < count; ++i)
-            for (int k = 0; k < rows[i].frameCount; ++k) {
-                const int sprite = rows[i].frames[k].sprite;
-                EXPECT_GT(sprite, SpriteNone);
-                EXPECT_LT(sprite, ObjectSpriteCount);
-                EXPECT_TRUE(seen.insert(sprite).second) << "picture " << sprite << " shown twice";
-                EXPECT_GT(rows[i].frames[k].ticks, 0);
-            }
+            for (int k = 0; k < rows[i].frameCount; ++k)
+                EXPECT_GT(rows[i].frames[k].ticks, 0) << "animation " << int(rows[i].number) << " frame " << k;
     };
     visit(LoopingAnimations, LoopingAnimationCount);
     visit(OneShotSequences, OneShotSequenceCount);
-    // The static pictures come before the animations' pictures.
-    EXPECT_LT(static_cast<int>(SpriteBossBody), *seen.begin());
-    EXPECT_EQ(*seen.rbegin(), ObjectSpriteCount - 1);
 }
 
 TEST(ObjectCatalogue, RegisteringHandsTheAnimationsToTheEngine)

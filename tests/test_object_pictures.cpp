@@ -51,7 +51,7 @@ const Expected Catalogue[] = {
     {"Platform", 40, 28, 1, 0},
     {"PlatformTinted", 40, 28, 1, -104},
     {"Cloud", 40, 24, 2, -128},
-    {"CloudPuff", 40, 24, 5, -128},
+    {"CloudPuff", 40, 24, 5, 0},
     {"BridgePlank", 10, 14, 1, 1},
     {"FallingPlank", 10, 14, 1, 0},
     {"CheckPoint", 20, 14, 1, 0},

@@ -5,7 +5,7 @@
 // built from these rows once, on first use.
 #include "content/objects/ObjectTypes.h"
 
-#include "content/objects/ObjectSprites.h"
+#include "content/ObjectPictures.h"
 
 #include <array>
 #include <cstddef>
@@ -21,17 +21,17 @@ struct Box {
     uint8_t width, height; // collision box, px
 };
 struct Image {
-    uint16_t animation; // the animation word (0 static)
-    uint16_t sprite;    // the static picture (an ObjectSprite)
+    uint16_t animation;     // the animation word (0 static)
+    const uint8_t* picture; // the static picture
 };
 // The catalogue's "flip": the left-right mirroring decision inverted.
 constexpr uint16_t Mirrored = AnimMirrorInvert;
 // The catalogue's "mir": drawn upside down.
 constexpr uint16_t UpsideDown = AnimFlipped;
-constexpr Image Loop(int number, uint16_t bits = 0) { return {static_cast<uint16_t>(number | bits), SpriteNone}; }
-constexpr Image Seq(int number, uint16_t bits = 0) { return {static_cast<uint16_t>((256 + number) | bits), SpriteNone}; }
-constexpr Image Static(ObjectSprite sprite, uint16_t bits = 0) { return {bits, sprite}; }
-constexpr Image Invisible{0, SpriteNone};
+constexpr Image Loop(int number, uint16_t bits = 0) { return {static_cast<uint16_t>(number | bits), nullptr}; }
+constexpr Image Seq(int number, uint16_t bits = 0) { return {static_cast<uint16_t>((256 + number) | bits), nullptr}; }
+constexpr Image Static(const uint8_t* picture, uint16_t bits = 0) { return {bits, picture}; }
+constexpr Image Invisible{0, nullptr};
 struct Speed {
     int8_t x, y; // start speed; -128 keeps the speed on a change of form
 };
@@ -114,30 +114,30 @@ constexpr TypeRow TypeTable[] = {
     {T::extraLife,           KindPlain,       {14,14}, Loop(4),                           {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -2,  Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           4,  {-3,0,20,14}},
     {T::star,                KindPlain,       {14,14}, Loop(25),                          {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -12, {EventStar,10},        Nothing,               T::none,          T::collectedFalling,  NoStomp,                ObjTrail,                                                    0,           0,  {-3,0,20,14}},
 //   type                    kind             box      image                              start      accel      map    bounce    keep       cue  contact                top                    next              touched               stomped                 flags                                                        timer        pickup draw
-    {T::letter1,             KindPlain,       {20,14}, Static(SpriteLetter1),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           17, {0,-2,20,16}},
-    {T::letter2,             KindPlain,       {20,14}, Static(SpriteLetter2),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           18, {0,-2,20,16}},
-    {T::letter3,             KindPlain,       {20,14}, Static(SpriteLetter3),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           19, {0,-2,20,16}},
-    {T::letter4,             KindPlain,       {20,14}, Static(SpriteLetter4),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           20, {0,-2,20,16}},
-    {T::letter5,             KindPlain,       {20,14}, Static(SpriteLetter5),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           21, {0,-2,20,16}},
-    {T::letter6,             KindPlain,       {20,14}, Static(SpriteLetter6),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           22, {0,-2,20,16}},
-    {T::letter7,             KindPlain,       {20,14}, Static(SpriteLetter7),             {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           23, {0,-2,20,16}},
-    {T::fountain,            KindPlain,       {22,7},  Static(SpriteFountain),            {0,-10},   {0,2,0},   {1,0}, {0,0},    {4,4},     -9,  {EventLaunch,56},      Nothing,               T::none,          T::fountain,          NoStomp,                ObjStillOffView,                                             0,           0,  {-1,0,24,20}},
-    {T::fountainHigh,        KindPlain,       {22,16}, Static(SpriteFountainHigh,UpsideDown), {0,8}, {0,2,0},   {1,0}, {0,0},    {4,4},     -9,  {ContactBump,56},      Nothing,               T::none,          T::fountainHigh,      NoStomp,                ObjStillOffView,                                             0,           0,  {-1,-14,24,20}},
-    {T::jetRight,            KindPlain,       {8,14},  Static(SpriteJet),                 {-18,0},   {3,0,0},   {1,0}, {0,0},    {4,4},     -9,  {EventBounce,64},      Nothing,               T::none,          T::jetRight,          NoStomp,                NoFlags,                                                     0,           0,  {1,-1,20,16}},
-    {T::jetLeft,             KindPlain,       {8,14},  Static(SpriteJet,Mirrored),        {18,0},    {3,0,0},   {1,0}, {0,0},    {4,4},     -9,  {EventBounce,64},      Nothing,               T::none,          T::jetLeft,           NoStomp,                NoFlags,                                                     0,           0,  {-13,-1,20,16}},
-    {T::bumpBlock,           KindShakingBlock,{22,16}, Static(SpriteBumpBlock),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -9,  {ContactBump,29},      Nothing,               T::none,          T::bumpBlock,         NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {1,1,20,14}},
+    {T::letter1,             KindPlain,       {20,14}, Static(PicLetter1),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           17, {0,-2,20,16}},
+    {T::letter2,             KindPlain,       {20,14}, Static(PicLetter2),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           18, {0,-2,20,16}},
+    {T::letter3,             KindPlain,       {20,14}, Static(PicLetter3),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           19, {0,-2,20,16}},
+    {T::letter4,             KindPlain,       {20,14}, Static(PicLetter4),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           20, {0,-2,20,16}},
+    {T::letter5,             KindPlain,       {20,14}, Static(PicLetter5),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           21, {0,-2,20,16}},
+    {T::letter6,             KindPlain,       {20,14}, Static(PicLetter6),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           22, {0,-2,20,16}},
+    {T::letter7,             KindPlain,       {20,14}, Static(PicLetter7),                {0,0},     {0,1,1},   {1,1}, {64,54},  {8,12},    -18, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           23, {0,-2,20,16}},
+    {T::fountain,            KindPlain,       {22,7},  Static(PicFountain),               {0,-10},   {0,2,0},   {1,0}, {0,0},    {4,4},     -9,  {EventLaunch,56},      Nothing,               T::none,          T::fountain,          NoStomp,                ObjStillOffView,                                             0,           0,  {-1,0,24,20}},
+    {T::fountainHigh,        KindPlain,       {22,16}, Static(PicFountainHigh,UpsideDown), {0,8}, {0,2,0},   {1,0}, {0,0},    {4,4},     -9,  {ContactBump,56},      Nothing,               T::none,          T::fountainHigh,      NoStomp,                ObjStillOffView,                                             0,           0,  {-1,-14,24,20}},
+    {T::jetRight,            KindPlain,       {8,14},  Static(PicJet),                    {-18,0},   {3,0,0},   {1,0}, {0,0},    {4,4},     -9,  {EventBounce,64},      Nothing,               T::none,          T::jetRight,          NoStomp,                NoFlags,                                                     0,           0,  {1,-1,20,16}},
+    {T::jetLeft,             KindPlain,       {8,14},  Static(PicJet,Mirrored),           {18,0},    {3,0,0},   {1,0}, {0,0},    {4,4},     -9,  {EventBounce,64},      Nothing,               T::none,          T::jetLeft,           NoStomp,                NoFlags,                                                     0,           0,  {-13,-1,20,16}},
+    {T::bumpBlock,           KindShakingBlock,{22,16}, Static(PicBumpBlock),              {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -9,  {ContactBump,29},      Nothing,               T::none,          T::bumpBlock,         NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {1,1,20,14}},
 //   type                    kind             box      image                              start      accel      map    bounce    keep       cue  contact                top                    next              touched               stomped                 flags                                                        timer        pickup draw
-    {T::platform,            KindPlain,       {40,28}, Static(SpritePlatform),            {4,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
-    {T::platformPaired,      KindPlain,       {40,28}, Static(SpritePlatform),            {4,0},     {0,0,0},   {1,0}, {64,64},  {255,255}, 0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
-    {T::platformTinted,      KindPlain,       {40,28}, Static(SpritePlatform),            {4,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
-    {T::platformQuiet,       KindPlain,       {40,28}, Static(SpritePlatform),            {4,0},     {0,0,0},   {1,0}, {64,64},  {255,255}, 0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                ObjPushApart | ObjBarrier | ObjFactorSpeed | ObjTwinKeeps,  0,           0,  {0,0,40,28}},
-    {T::platformRise,        KindPlain,       {40,28}, Static(SpritePlatform),            {0,-4},    {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
+    {T::platform,            KindPlain,       {40,28}, Static(PicPlatform),               {4,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
+    {T::platformPaired,      KindPlain,       {40,28}, Static(PicPlatform),               {4,0},     {0,0,0},   {1,0}, {64,64},  {255,255}, 0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
+    {T::platformTinted,      KindPlain,       {40,28}, Static(PicPlatformTinted),         {4,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
+    {T::platformQuiet,       KindPlain,       {40,28}, Static(PicPlatform),               {4,0},     {0,0,0},   {1,0}, {64,64},  {255,255}, 0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                ObjPushApart | ObjBarrier | ObjFactorSpeed | ObjTwinKeeps,  0,           0,  {0,0,40,28}},
+    {T::platformRise,        KindPlain,       {40,28}, Static(PicPlatform),               {0,-4},    {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                PlatformFlags,                                               0,           0,  {0,0,40,28}},
     {T::cloud,               KindPlain,       {32,16}, Loop(32),                          {0,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::cloudPuff,     T::none,              NoStomp,                CloudFlags,                                                  0,           0,  {-4,-8,40,24}},
     {T::cloudTrail,          KindPlain,       {32,16}, Loop(32),                          {0,0},     {0,0,0},   {1,0}, {64,64},  {8,8},     0,   Nothing,               {EventPlatform,0},     T::cloudPuff,     T::none,              Form(T::cloudPuff),     CloudFlags,                                                  0,           0,  {-4,-8,40,24}},
-    {T::bridgeShort,         KindBridge,      {100,24},Static(SpriteBridgePlank),         {0,0},     {0,0,0},   {1,0}, {0,0},    {4,4},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
-    {T::bridgeLong,          KindBridge,      {140,48},Static(SpriteBridgePlank),         {0,0},     {0,0,0},   {1,0}, {0,0},    {4,4},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
-    {T::fallingPlank,        KindFallingPlank,{10,14}, Static(SpriteFallingPlank),        {0,0},     {0,0,0},   {1,0}, {64,0},   {8,8},     0,   Nothing,               {EventPlatform,3},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
-    {T::checkPoint,          KindPlain,       {20,16}, Static(SpriteCheckPoint),          {0,0},     {0,0,0},   {0,0}, {0,0},    {6,6},     -11, {EventCheckpoint,0},   Nothing,               T::none,          T::checkPointTaken,   NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,14}},
+    {T::bridgeShort,         KindBridge,      {100,24},Static(PicBridgePlank),            {0,0},     {0,0,0},   {1,0}, {0,0},    {4,4},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
+    {T::bridgeLong,          KindBridge,      {140,48},Static(PicBridgePlank),            {0,0},     {0,0,0},   {1,0}, {0,0},    {4,4},     0,   Nothing,               {EventPlatform,0},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
+    {T::fallingPlank,        KindFallingPlank,{10,14}, Static(PicFallingPlank),           {0,0},     {0,0,0},   {1,0}, {64,0},   {8,8},     0,   Nothing,               {EventPlatform,3},     T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,14}},
+    {T::checkPoint,          KindPlain,       {20,16}, Static(PicCheckPoint),             {0,0},     {0,0,0},   {0,0}, {0,0},    {6,6},     -11, {EventCheckpoint,0},   Nothing,               T::none,          T::checkPointTaken,   NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,14}},
 //   type                    kind             box      image                              start      accel      map    bounce    keep       cue  contact                top                    next              touched               stomped                 flags                                                        timer        pickup draw
     {T::crab,                KindPlain,       {20,14}, Loop(16),                          {0,0},     {0,1,1},   {1,1}, {64,16},  {12,8},    0,   {EventHurt,0},         {EventStomp,0},        T::knockedOutCrab, T::none,             Form(T::knockedOutCrab), Walker,                                                     0,           8,  {0,0,20,14}},
     {T::caterpillar,         KindPlain,       {28,12}, Loop(17,Mirrored),                 {0,0},     {0,1,1},   {1,1}, {64,16},  {12,8},    0,   {EventHurt,0},         {EventStomp,0},        T::knockedOutCaterpillar, T::none,      Form(T::knockedOutCaterpillar), Walker,                                              0,           8,  {-2,-6,32,18}},
@@ -150,48 +150,48 @@ constexpr TypeRow TypeTable[] = {
     {T::birdFast,            KindPlain,       {20,14}, Loop(22),                          {0,0},     {0,0,0},   {1,1}, {64,64},  {16,16},   0,   {EventHurt,0},         {EventStomp,246},      T::knockedOutBirdFast, T::none,         Form(T::knockedOutBirdFast), Walker | ObjFloats,                                     Wander(3),   8,  {0,0,20,14}},
     {T::flyingFish,          KindPlain,       {20,14}, Loop(23),                          {0,0},     {0,0,0},   {1,1}, {64,64},  {16,16},   0,   {EventHurt,0},         {EventStomp,250},      T::knockedOutFlyingFish, T::none,       Form(T::knockedOutFlyingFish), Walker | ObjFloats,                                   Wander(2),   8,  {0,-1,20,16}},
     {T::hopper,              KindPlain,       {20,14}, Loop(28),                          {0,-14},   {0,1,4},   {1,1}, {64,64},  {12,8},    0,   {EventHurt,0},         {EventHurt,0},         T::knockedOutHopper, T::none,           NoStomp,                Walker | ObjWaitsAfterHit | ObjFacesHero,                    Wait(100,70), 8, {0,0,20,14}},
-    {T::fish,                KindPlain,       {20,14}, Static(SpriteFish),                {0,-20},   {0,2,4},   {1,1}, {64,64},  {12,8},    0,   {EventHurt,0},         {EventStomp,248},      T::knockedOutFish, T::none,             Form(T::knockedOutFish), Walker | ObjWaitsAfterHit | ObjFacesHero,                   Wait(100,70), 8, {0,0,20,14}},
+    {T::fish,                KindPlain,       {20,14}, Static(PicFish),                   {0,-20},   {0,2,4},   {1,1}, {64,64},  {12,8},    0,   {EventHurt,0},         {EventStomp,248},      T::knockedOutFish, T::none,             Form(T::knockedOutFish), Walker | ObjWaitsAfterHit | ObjFacesHero,                   Wait(100,70), 8, {0,0,20,14}},
     {T::snail,               KindPlain,       {26,14}, Loop(33,Mirrored),                 {0,0},     {0,1,1},   {1,1}, {64,16},  {12,8},    0,   {EventHurt,0},         {EventStomp,0},        T::knockedOutSnail, T::none,            Form(T::knockedOutSnail), Walker,                                                    0,           8,  {0,-2,26,16}},
     {T::turtle,              KindPlain,       {20,15}, Seq(13),                           {0,0},     {0,1,1},   {1,1}, {64,-11}, {12,8},    0,   {EventHurt,0},         {EventStomp,0},        T::knockedOutTurtle, T::none,           Form(T::knockedOutTurtle), Walker | ObjBarrier | ObjBounceRestarts,                  0,           8,  {0,-3,20,18}},
     {T::bouncer,             KindPlain,       {20,16}, Loop(31),                          {0,-14},   {0,1,2},   {1,1}, {64,64},  {12,8},    0,   {EventHurt,0},         {EventHurt,0},         T::knockedOutBouncer, T::none,          NoStomp,                Walker | ObjWaitsAfterHit,                                   Wait(70,140), 8, {0,0,20,16}},
     {T::stilt,               KindPlain,       {14,20}, Loop(34),                          {0,0},     {0,1,8},   {1,1}, {64,64},  {12,8},    0,   {EventHurt,0},         {EventHurt,0},         T::knockedOutStilt, T::none,            NoStomp,                Walker | ObjDiesOnDeadly,                                    0,           8,  {-1,0,16,20}},
     {T::hedgehog,            KindPlain,       {20,14}, Loop(35),                          {0,0},     {0,1,1},   {1,1}, {64,64},  {12,8},    -26, {EventHurt,0},         {EventHurt,0},         T::knockedOutHedgehog, T::none,         NoStomp,                Walker | ObjBounceSound,                                     0,           8,  {0,0,20,14}},
 //   type                    kind             box      image                              start      accel      map    bounce    keep       cue  contact                top                    next              touched               stomped                 flags                                                        timer        pickup draw
-    {T::easterEgg,           KindPlain,       {14,16}, Static(SpriteEasterEgg),           {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -19, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           5,  {-3,0,20,16}},
-    {T::easterEgg2,          KindPlain,       {14,16}, Static(SpriteEasterEgg2),          {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -19, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           5,  {-3,0,20,16}},
-    {T::breakBlock,          KindPlain,       {20,14}, Static(SpriteBreakBlock),          {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::none,          T::breakBlockHit,     Form(T::breakBlockHit), ObjRearms | ObjSwitchClears,                                 0,           7,  {0,0,20,14}},
+    {T::easterEgg,           KindPlain,       {14,16}, Static(PicEasterEgg),              {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -19, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           5,  {-3,0,20,16}},
+    {T::easterEgg2,          KindPlain,       {14,16}, Static(PicEasterEgg2),             {0,-7},    {0,1,1},   {1,1}, {64,58},  {255,255}, -19, Nothing,               Nothing,               T::none,          T::collectedFalling,  NoStomp,                NoFlags,                                                     0,           5,  {-3,0,20,16}},
+    {T::breakBlock,          KindPlain,       {20,14}, Static(PicBreakBlock),             {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::none,          T::breakBlockHit,     Form(T::breakBlockHit), ObjRearms | ObjSwitchClears,                                 0,           7,  {0,0,20,14}},
     {T::hiddenBlock,         KindPlain,       {20,14}, Invisible,                         {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::none,          T::hiddenBlockShown,  Form(T::hiddenBlockShown), NoFlags,                                                  0,           0,  {0,0,20,14}},
-    {T::arch,                KindArch,        {40,7},  Static(SpriteArch,Mirrored),       {0,0},     {0,0,8},   {1,1}, {40,64},  {12,24},   0,   Nothing,               Nothing,               T::archFalling,   T::archFalling,       Form(T::archFalling),   ObjPushApart | ObjBarrier | ObjRearms | ObjFacesHero | ObjReportsEnd, 0, 0, {10,-7,20,6}},
+    {T::arch,                KindArch,        {40,7},  Static(PicArch,Mirrored),          {0,0},     {0,0,8},   {1,1}, {40,64},  {12,24},   0,   Nothing,               Nothing,               T::archFalling,   T::archFalling,       Form(T::archFalling),   ObjPushApart | ObjBarrier | ObjRearms | ObjFacesHero | ObjReportsEnd, 0, 0, {10,-7,20,6}},
     {T::archHalfLeft,        KindArch,        {40,24}, Seq(32),                           {0,-10},   {0,1,1},   {0,0}, {0,0},    {4,4},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,24}},
     {T::archHalfRight,       KindArch,        {40,24}, Seq(32,Mirrored),                  {0,-10},   {0,1,1},   {0,0}, {0,0},    {4,4},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {20,0,20,24}},
-    {T::switchBlock1,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock1),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,1},     Nothing,               T::none,          T::switchBlock1,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock2,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock2),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,2},     Nothing,               T::none,          T::switchBlock2,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock3,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock3),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,3},     Nothing,               T::none,          T::switchBlock3,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock4,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock4),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,4},     Nothing,               T::none,          T::switchBlock4,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock5,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock5),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,5},     Nothing,               T::none,          T::switchBlock5,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock6,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock6),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,6},     Nothing,               T::none,          T::switchBlock6,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
-    {T::switchBlock7,        KindShakingBlock,{20,14}, Static(SpriteSwitchBlock7),        {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,7},     Nothing,               T::none,          T::switchBlock7,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock1,        KindShakingBlock,{20,14}, Static(PicSwitchBlock1),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,1},     Nothing,               T::none,          T::switchBlock1,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock2,        KindShakingBlock,{20,14}, Static(PicSwitchBlock2),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,2},     Nothing,               T::none,          T::switchBlock2,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock3,        KindShakingBlock,{20,14}, Static(PicSwitchBlock3),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,3},     Nothing,               T::none,          T::switchBlock3,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock4,        KindShakingBlock,{20,14}, Static(PicSwitchBlock4),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,4},     Nothing,               T::none,          T::switchBlock4,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock5,        KindShakingBlock,{20,14}, Static(PicSwitchBlock5),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,5},     Nothing,               T::none,          T::switchBlock5,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock6,        KindShakingBlock,{20,14}, Static(PicSwitchBlock6),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,6},     Nothing,               T::none,          T::switchBlock6,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
+    {T::switchBlock7,        KindShakingBlock,{20,14}, Static(PicSwitchBlock7),           {-128,-128},{0,0,0},  {1,1}, {64,64},  {12,12},   -20, {ContactSwitch,7},     Nothing,               T::none,          T::switchBlock7,      NoStomp,                ObjBarrier | ObjShakes,                                      0,           0,  {0,0,20,14}},
     {T::crate,               KindPlain,       {26,14}, Loop(9),                           {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventLaunch,24},      T::none,          T::none,              Crate(1),               ObjPushApart,                                                0,           0,  {3,0,20,14}},
     {T::hiddenCrate,         KindPlain,       {26,14}, Invisible,                         {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   Nothing,               {EventLaunch,24},      T::none,          T::none,              Crate(1),               NoFlags,                                                     0,           0,  {3,0,20,14}},
 //   type                    kind             box      image                              start      accel      map    bounce    keep       cue  contact                top                    next              touched               stomped                 flags                                                        timer        pickup draw
     {T::hitStar,             KindPlain,       {24,20}, Seq(3),                            {0,0},     {0,0,1},   {0,0}, {0,0},    {2,2},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-12,-10,24,20}},
     {T::starTrail,           KindPlain,       {8,8},   Seq(6),                            {0,0},     {0,0,1},   {1,1}, {64,52},  {2,2},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-4,-4,8,8}},
     {T::sparkle,             KindPlain,       {8,8},   Seq(9),                            {0,0},     {0,0,1},   {1,1}, {64,52},  {2,2},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-4,-4,8,8}},
-    {T::crateDebris,         KindPlain,       {10,9},  Static(SpriteCrateDebris),         {0,0},     {0,1,3},   {0,0}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,9}},
-    {T::shard,               KindPlain,       {10,7},  Static(SpriteShard),               {0,0},     {0,1,0},   {0,0}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,12,7}},
+    {T::crateDebris,         KindPlain,       {10,9},  Static(PicCrateDebris),            {0,0},     {0,1,3},   {0,0}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,10,9}},
+    {T::shard,               KindPlain,       {10,7},  Static(PicShard),                  {0,0},     {0,1,0},   {0,0}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,12,7}},
     {T::splashRight,         KindPlain,       {20,12}, Seq(4),                            {1,0},     {0,0,2},   {0,0}, {64,52},  {3,3},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,12}},
     {T::splashLeft,          KindPlain,       {20,12}, Seq(4,Mirrored),                   {-1,0},    {0,0,2},   {0,0}, {64,52},  {3,3},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,12}},
     {T::splash,              KindPlain,       {20,12}, Seq(5),                            {0,0},     {0,0,2},   {0,0}, {64,52},  {3,3},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,12}},
     {T::bubble,              KindPlain,       {4,4},   Seq(31),                           {0,0},     {0,0,0},   {0,0}, {0,0},    {2,2},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-6,-6,12,8}},
-    {T::shot,                KindShot,        {8,7},   Static(SpriteShot),                {0,0},     {0,0,0},   {1,1}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::shotBurst,     T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-4,-3,8,7}},
+    {T::shot,                KindShot,        {8,7},   Static(PicShot),                   {0,0},     {0,0,0},   {1,1}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::shotBurst,     T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-4,-3,8,7}},
     {T::explosion,           KindPlain,       {16,12}, Seq(11),                           {0,0},     {0,0,1},   {0,0}, {0,0},    {8,8},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-16,-12,32,24}},
-    {T::bossBallFalling,     KindPlain,       {20,16}, Static(SpriteBossBallFalling),     {0,-5},    {0,1,4},   {0,0}, {0,0},    {5,5},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,16}},
+    {T::bossBallFalling,     KindPlain,       {20,16}, Static(PicBossBallFalling[0]),     {0,-5},    {0,1,4},   {0,0}, {0,0},    {5,5},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,16}},
     {T::bossBall,            KindPlain,       {16,12}, Loop(31),                          {0,-7},    {0,1,4},   {0,0}, {0,0},    {4,4},     0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-2,-2,20,16}},
-    {T::bossBomb,            KindPlain,       {40,28}, Static(SpriteBossBomb),            {0,-7},    {0,1,6},   {1,0}, {48,16},  {20,20},   0,   {EventHurt,0},         {EventPlatform,0},     T::explosion,     T::none,              NoStomp,                ObjPushApart | ObjBounceHalvesVX | ObjPushApartY | ObjBossMinion, 0,      0,  {0,0,40,28}},
-    {T::bossOrbiterLarge,    KindBossPart,    {30,20}, Static(SpriteBossOrbiterLarge),    {0,0},     {0,0,0},   {0,0}, {0,0},    {16,16},   0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-1,-2,32,24}},
-    {T::bossOrbiter,         KindBossPart,    {20,16}, Static(SpriteBossOrbiter),         {0,0},     {0,0,0},   {0,0}, {0,0},    {18,18},   0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,16}},
+    {T::bossBomb,            KindPlain,       {40,28}, Static(PicBossBomb),               {0,-7},    {0,1,6},   {1,0}, {48,16},  {20,20},   0,   {EventHurt,0},         {EventPlatform,0},     T::explosion,     T::none,              NoStomp,                ObjPushApart | ObjBounceHalvesVX | ObjPushApartY | ObjBossMinion, 0,      0,  {0,0,40,28}},
+    {T::bossOrbiterLarge,    KindBossPart,    {30,20}, Static(PicBossOrbiterLarge[0]),    {0,0},     {0,0,0},   {0,0}, {0,0},    {16,16},   0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-1,-2,32,24}},
+    {T::bossOrbiter,         KindBossPart,    {20,16}, Static(PicBossOrbiter[0]),         {0,0},     {0,0,0},   {0,0}, {0,0},    {18,18},   0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,16}},
     {T::bossArm,             KindBossPart,    {40,6},  Loop(30),                          {0,0},     {0,0,0},   {0,0}, {0,0},    {16,16},   0,   {EventHurt,0},         {EventHurt,0},         T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,40,6}},
-    {T::bossBody,            KindBossBody,    {32,32}, Static(SpriteBossBody),            {0,0},     {0,0,0},   {1,0}, {64,64},  {18,18},   0,   {EventHurt,0},         {EventBossHit,0},      T::bossBodyFalling, T::none,            NoStomp,                ObjBarrier,                                                  0,           9,  {0,4,32,28}},
+    {T::bossBody,            KindBossBody,    {32,32}, Static(PicBossBody),               {0,0},     {0,0,0},   {1,0}, {64,64},  {18,18},   0,   {EventHurt,0},         {EventBossHit,0},      T::bossBodyFalling, T::none,            NoStomp,                ObjBarrier,                                                  0,           9,  {0,4,32,28}},
 };
 
 // The forms objects only turn into, in the same columns. Their values are
@@ -211,9 +211,9 @@ constexpr TypeRow SecondaryFormTable[] = {
     {T::hiddenBlockShown,    KindPlain,       {20,14}, Seq(14),                           {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::hiddenBlockFading, T::none,          NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,14}},
     {T::hiddenBlockFading,   KindPlain,       {20,14}, Seq(15),                           {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::hiddenBlockBlink, T::none,           NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,14}},
     {T::hiddenBlockBlink,    KindPlain,       {20,14}, Seq(8),                            {0,0},     {0,0,0},   {0,0}, {0,0},    {4,4},     0,   {EventSolid,0},        {EventPlatform,0},     T::hiddenBlock,   T::none,              NoStomp,                NoFlags,                                                     0,           0,  {0,0,20,14}},
-    {T::archFalling,         KindArch,        {40,4},  Static(SpriteArch,Mirrored),       {0,2},     {0,2,0},   {1,0}, {0,0},    {12,24},   0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                ObjPushApart | ObjBarrier | ObjDiesOnDeadly,                 0,           0,  {10,-7,20,6}},
+    {T::archFalling,         KindArch,        {40,4},  Static(PicArch,Mirrored),          {0,2},     {0,2,0},   {1,0}, {0,0},    {12,24},   0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                ObjPushApart | ObjBarrier | ObjDiesOnDeadly,                 0,           0,  {10,-7,20,6}},
     {T::shotBurst,           KindPlain,       {8,7},   Seq(7),                            {0,0},     {0,0,0},   {0,0}, {0,0},    {1,1},     0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                NoFlags,                                                     0,           0,  {-4,-3,8,7}},
-    {T::bossBodyFalling,     KindPlain,       {32,32}, Static(SpriteBossBody),            {0,-7},    {0,1,5},   {0,0}, {0,0},    {18,18},   0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                ObjReportsLeaving,                                           0,           0,  {0,4,32,28}},
+    {T::bossBodyFalling,     KindPlain,       {32,32}, Static(PicBossBody),               {0,-7},    {0,1,5},   {0,0}, {0,0},    {18,18},   0,   Nothing,               Nothing,               T::none,          T::none,              NoStomp,                ObjReportsLeaving,                                           0,           0,  {0,4,32,28}},
 };
 // clang-format on
 
@@ -323,7 +323,6 @@ constexpr KnockedOut KnockedOutForms[] = {
 
 struct Catalogue {
     ObjectType records[ObjectTypeCount];
-    uint16_t sprites[ObjectTypeCount];
 };
 
 constexpr int Index(T type) { return static_cast<int>(type); }
@@ -337,8 +336,7 @@ void Fill(Catalogue& catalogue, const TypeRow& row)
     t.width = row.box.width;
     t.height = row.box.height;
     t.animation = row.image.animation;
-    t.sprite = ObjectSpritePicture(row.image.sprite);
-    catalogue.sprites[Index(row.type)] = row.image.sprite;
+    t.sprite = row.image.picture;
     t.startSpeedX = row.start.x;
     t.startSpeedY = row.start.y;
     t.accelX = row.accel.x;
@@ -381,7 +379,6 @@ void FillKnockedOut(Catalogue& catalogue, const KnockedOut& rule)
     t.height = enemy.height;
     t.animation = static_cast<uint16_t>(enemy.animation | (rule.upsideDown ? UpsideDown : 0));
     t.sprite = enemy.sprite;
-    catalogue.sprites[Index(rule.form)] = catalogue.sprites[Index(rule.of)];
     t.startSpeedX = -128;
     t.startSpeedY = stilt ? -5 : -10;
     t.accelY = 1;
@@ -444,12 +441,10 @@ ObjectTypeId ObjectTypeOf(const ObjectType* record)
     return static_cast<ObjectTypeId>(record - catalogue.records);
 }
 
-ObjectSprite ObjectTypeSprite(ObjectTypeId id)
+const uint8_t* ObjectTypePicture(ObjectTypeId id)
 {
-    const int index = static_cast<int>(id);
-    if (index <= 0 || index >= ObjectTypeCount)
-        return SpriteNone;
-    return static_cast<ObjectSprite>(TheCatalogue().sprites[index]);
+    const ObjectType* record = ObjectTypeRecord(id);
+    return record ? record->sprite : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -457,74 +452,90 @@ ObjectSprite ObjectTypeSprite(ObjectTypeId id)
 
 namespace {
 
-// n frames of the same length on consecutive pictures.
-template <int N>
-constexpr std::array<AnimationFrameRow, N> Frames(int ticks, int firstSprite)
+// An animation shows the frames of one picture set in order, as many as
+// the art draws: the frame count comes from the picture set itself.
+// Every frame the same length:
+template <std::size_t N, std::size_t Size>
+constexpr std::array<AnimationFrameRow, N> Frames(int ticks, const uint8_t (&pictures)[N][Size])
 {
     std::array<AnimationFrameRow, N> frames{};
-    for (int i = 0; i < N; ++i)
-        frames[i] = {static_cast<uint8_t>(ticks), static_cast<uint16_t>(firstSprite + i)};
+    for (std::size_t i = 0; i < N; ++i)
+        frames[i] = {static_cast<uint8_t>(ticks), pictures[i]};
     return frames;
 }
-// Frames of the given lengths on consecutive pictures.
-template <int N>
-constexpr std::array<AnimationFrameRow, N> Timed(const int (&ticks)[N], int firstSprite)
+// Frames of the given lengths, one length per picture of the set.
+template <std::size_t N, std::size_t Size>
+constexpr std::array<AnimationFrameRow, N> Timed(const int (&ticks)[N], const uint8_t (&pictures)[N][Size])
 {
     std::array<AnimationFrameRow, N> frames{};
-    for (int i = 0; i < N; ++i)
-        frames[i] = {static_cast<uint8_t>(ticks[i]), static_cast<uint16_t>(firstSprite + i)};
+    for (std::size_t i = 0; i < N; ++i)
+        frames[i] = {static_cast<uint8_t>(ticks[i]), pictures[i]};
+    return frames;
+}
+// Frames with no picture drawn for them: the object runs through them unseen.
+template <std::size_t N>
+constexpr std::array<AnimationFrameRow, N> Unseen(int ticks)
+{
+    std::array<AnimationFrameRow, N> frames{};
+    for (std::size_t i = 0; i < N; ++i)
+        frames[i] = {static_cast<uint8_t>(ticks), nullptr};
     return frames;
 }
 
 // Looping animations: every object that shows one shows the same frame.
-constexpr auto CoinSpin = Timed({7, 5, 7, 5, 7, 5, 7, 5}, SpriteCoinFirst);
-constexpr auto DiamondGlint = Frames<2>(28, SpriteDiamondFirst);
-constexpr auto HeartBeat = Frames<2>(22, SpriteHeartFirst);
-constexpr auto ExtraLifeWink = Frames<2>(9, SpriteExtraLifeFirst);
-constexpr auto CrateShine = Frames<2>(20, SpriteCrateFirst);
-constexpr auto CheckPointWave = Frames<26>(2, SpriteCheckPointTakenFirst);
-constexpr auto CrabWalk = Frames<2>(12, SpriteCrabFirst);
-constexpr auto CaterpillarCrawl = Frames<2>(13, SpriteCaterpillarFirst);
-constexpr auto CaterpillarFastCrawl = Frames<2>(13, SpriteCaterpillarFastFirst);
-constexpr auto WormWriggle = Frames<2>(12, SpriteWormFirst);
-constexpr auto BatFlap = Frames<2>(12, SpriteBatFirst);
-constexpr auto BirdFlap = Frames<2>(15, SpriteBirdFirst);
-constexpr auto BirdFastFlap = Frames<2>(15, SpriteBirdFastFirst);
-constexpr auto FlyingFishFlutter = Timed({2, 1, 2, 1}, SpriteFlyingFishFirst);
-constexpr auto SpareWalk = Frames<2>(12, SpriteSpareWalkFirst);
-constexpr auto StarTwinkle = Frames<4>(8, SpriteStarFirst);
+constexpr auto CoinSpin = Timed({7, 5, 7, 5, 7, 5, 7, 5}, PicCoin);
+constexpr auto DiamondGlint = Frames(28, PicDiamond);
+constexpr auto HeartBeat = Frames(22, PicHeart);
+constexpr auto ExtraLifeWink = Frames(9, PicExtraLife);
+constexpr auto CrateShine = Frames(20, PicCrate);
+constexpr auto CheckPointWave = Frames(2, PicCheckPointTaken);
+constexpr auto CrabWalk = Frames(12, PicCrab);
+constexpr auto CaterpillarCrawl = Frames(13, PicCaterpillar);
+constexpr auto CaterpillarFastCrawl = Frames(13, PicCaterpillarFast);
+constexpr auto WormWriggle = Frames(12, PicWorm);
+constexpr auto BatFlap = Frames(12, PicBat);
+constexpr auto BirdFlap = Frames(15, PicBird);
+constexpr auto BirdFastFlap = Frames(15, PicBirdFast);
+constexpr auto FlyingFishFlutter = Timed({2, 1, 2, 1}, PicFlyingFish);
+constexpr auto SpareWalk = Frames(12, PicLoop24); // a walk cycle no type shows
+constexpr auto StarTwinkle = Frames(8, PicStar);
 // The single-frame loops: any length shows the same picture.
-constexpr auto RollingBallAtRest = Frames<1>(50, SpriteRollingBall);
-constexpr auto ShellRoll = Frames<2>(12, SpriteRollingShellFirst);
-constexpr auto HopperCrouch = Frames<2>(7, SpriteHopperFirst);
-constexpr auto SpareStill = Frames<1>(50, SpriteSpareStill);
-constexpr auto BossArmBuzz = Timed({2, 1, 2, 1}, SpriteBossArmFirst);
-constexpr auto BouncerSquash = Frames<2>(6, SpriteBouncerFirst);
-constexpr auto CloudDrift = Frames<2>(24, SpriteCloudFirst);
-constexpr auto SnailCreep = Frames<2>(20, SpriteSnailFirst);
-constexpr auto StiltStride = Frames<6>(10, SpriteStiltFirst);
-constexpr auto HedgehogTrot = Frames<2>(16, SpriteHedgehogFirst);
-constexpr auto BirdGlideFlap = Frames<2>(8, SpriteBirdGlideFirst);
+constexpr auto RollingBallAtRest = Frames(50, PicRollingBall);
+constexpr auto ShellRoll = Frames(12, PicRollingShell);
+constexpr auto HopperCrouch = Frames(7, PicHopper);
+constexpr auto SpareStill = Frames(50, PicLoop29); // a still picture no type shows
+constexpr auto BossArmBuzz = Timed({2, 1, 2, 1}, PicBossArm);
+constexpr auto BouncerSquash = Frames(6, PicBouncer); // the bouncer and the boss's ball
+constexpr auto CloudDrift = Frames(24, PicCloud);
+constexpr auto SnailCreep = Frames(20, PicSnail);
+constexpr auto StiltStride = Frames(10, PicStilt);
+constexpr auto HedgehogTrot = Frames(16, PicHedgehog);
+constexpr auto BirdGlideFlap = Frames(8, PicBirdGlide);
 
 // One-shot sequences: each object runs its own from the start; at the end
-// it takes its next form or vanishes. The lengths of the sequences the
-// catalogue leaves open (2 to 7, 9, 11, 12, 15, 31, 32) are ours.
-constexpr auto CollectSparkle = Timed({13, 12, 11, 10}, SpriteCollectFirst);
-constexpr auto Glint = Frames<3>(4, SpriteGlintFirst);
-constexpr auto HitStarBurst = Frames<4>(3, SpriteHitStarFirst);
-constexpr auto SplashSide = Frames<4>(3, SpriteSplashSideFirst);
-constexpr auto SplashUp = Frames<4>(3, SpriteSplashFirst);
-constexpr auto StarTrailFade = Frames<3>(4, SpriteStarTrailFirst);
-constexpr auto ShotBurst = Frames<3>(3, SpriteShotBurstFirst);
-constexpr auto Crumble = Frames<12>(2, SpriteCrumbleFirst);
-constexpr auto SparkleFade = Frames<3>(4, SpriteSparkleFirst);
-constexpr auto ExplosionBurst = Frames<6>(3, SpriteExplosionFirst);
-constexpr auto CloudPuff = Frames<4>(4, SpriteCloudPuffFirst);
-constexpr auto TurtleHide = Timed({1, 20, 250, 250, 250, 250}, SpriteTurtleFirst);
-constexpr auto HiddenBlockAppear = Frames<12>(1, SpriteHiddenBlockFirst);
-constexpr auto HiddenBlockFade = Frames<4>(4, SpriteHiddenFadeFirst);
-constexpr auto BubbleRise = Frames<3>(8, SpriteBubbleFirst);
-constexpr auto ArchBreak = Frames<3>(6, SpriteArchHalfFirst);
+// it takes its next form or vanishes. A frame of n ticks shows for n + 1
+// frames of play. The sequences whose frames the catalogue leaves open
+// (2 to 7, 9, 11, 12, 15, 31, 32) show as many frames as their art draws,
+// timed so that each lasts as long as it always has: a splash 16 frames of
+// play, the star trail and the sparkle 15, the cloud puff and the hidden
+// block's fading 20 (the hero can still stand on both), the bubble 27, the
+// arch halves 21.
+constexpr auto CollectSparkle = Timed({13, 12, 11, 10}, PicCollected);
+constexpr auto Glint = Unseen<3>(4); // no type shows it and no art is drawn for it
+constexpr auto HitStarBurst = Frames(3, PicHitStar);
+constexpr auto SplashSide = Timed({3, 2, 2, 2, 2}, PicSplashSide); // both ways: splashLeft mirrors it
+constexpr auto SplashUp = Timed({3, 2, 2, 2, 2}, PicSplash);
+constexpr auto StarTrailFade = Timed({3, 3, 3, 2}, PicStarTrail);
+constexpr auto ShotBurst = Frames(3, PicShotBurst);
+constexpr auto Crumble = Frames(2, PicBreakBlockHit); // the hidden block's blink too
+constexpr auto SparkleFade = Timed({3, 3, 3, 2}, PicSparkle);
+constexpr auto ExplosionBurst = Frames(3, PicExplosion);
+constexpr auto CloudPuff = Frames(3, PicCloudPuff);
+constexpr auto TurtleHide = Timed({1, 20, 250, 250, 250, 250}, PicTurtle);
+constexpr auto HiddenBlockAppear = Frames(1, PicHiddenBlockShown);
+constexpr auto HiddenBlockFade = Timed({3, 3, 2, 2, 2, 2}, PicHiddenBlockFading);
+constexpr auto BubbleRise = Timed({5, 5, 4, 4, 4}, PicBubble);
+constexpr auto ArchBreak = Timed({10, 9}, PicArchHalf); // both halves: the right one mirrors it
 
 template <std::size_t N>
 constexpr AnimationRow Row(int number, const std::array<AnimationFrameRow, N>& frames)
@@ -565,7 +576,7 @@ const ObjectFrame* BuildFrames(const AnimationRow& row, int& used)
         return nullptr;
     ObjectFrame* first = gFramePool + used;
     for (int i = 0; i < row.frameCount; ++i)
-        first[i] = {row.frames[i].ticks, ObjectSpritePicture(row.frames[i].sprite)};
+        first[i] = {row.frames[i].ticks, row.frames[i].picture};
     first[row.frameCount] = {0, nullptr};
     used += row.frameCount + 1;
     return first;

@@ -6,7 +6,6 @@
 // others (loose pick-ups, debris, splashes, the boss's parts).
 #include <cstdint>
 
-#include "content/objects/ObjectSprites.h"
 #include "play/objects/Objects.h"
 
 namespace wob {
@@ -49,15 +48,16 @@ constexpr int ObjectTypeCount = static_cast<int>(ObjectTypeId::count);
 const ObjectType* ObjectTypeRecord(ObjectTypeId id);
 // The type a record belongs to (none for a record outside the catalogue).
 ObjectTypeId ObjectTypeOf(const ObjectType* record);
-// The picture number of a type's static picture (SpriteNone when animated
-// or invisible).
-ObjectSprite ObjectTypeSprite(ObjectTypeId id);
+// A type's static picture (null when animated or invisible): one of the
+// compiled-in object pictures, cellWidth x cellHeight of the type.
+const uint8_t* ObjectTypePicture(ObjectTypeId id);
 
 // One frame of an animation as the catalogue writes it: how many ticks it
-// shows and which picture of the object sprite bank.
+// shows and which of the compiled-in object pictures (null for a frame no
+// picture is drawn for; the object still runs through it, unseen).
 struct AnimationFrameRow {
     uint8_t ticks;
-    uint16_t sprite;
+    const uint8_t* picture;
 };
 // An animation of the catalogue: its number (a looping animation's, or a
 // sequence's low byte) and its frames.
@@ -72,7 +72,7 @@ extern const AnimationRow OneShotSequences[];
 extern const int OneShotSequenceCount;
 
 // Registers the looping animations and the one-shot sequences with the
-// object engine (the pictures from the object sprite bank).
+// object engine.
 void RegisterObjectAnimations();
 
 } // namespace wob
