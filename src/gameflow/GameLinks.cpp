@@ -2,7 +2,9 @@
 
 #include "content/Register.h"
 #include "content/Stages.h"
+#include "content/level/LevelTick.h"
 #include "content/objects/Spawner.h"
+#include "gameflow/Completion.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/SaveFiles.h"
@@ -19,7 +21,6 @@ namespace wob {
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
     {"PlayLinks.statusBar", 11},
-    {"FlowLinks.stageTotals", 11},
     {"FlowLinks.recording", 11},
     {"FlowLinks.menus", 13},
     {"FlowLinks.stageSelect", 13},
@@ -45,6 +46,12 @@ const PlayerLinks PlayerTable{
 };
 
 const StageTableLinks StageTable{.SetUpStage = SetUpStage};
+
+const StageTotalsLinks StageTotalsTable{
+    .CoinsTotal = StageCoinsTotal,
+    .DiamondsTotal = StageDiamondsTotal,
+    .ClearStageTotals = ClearStageTotals,
+};
 
 void DrawTextCentredLink(int dx, int y, const char* text) { DrawTextCentred(dx, y, text ? text : ""); }
 void LoadFontLink() { LoadFont(); }
@@ -72,6 +79,8 @@ void RegisterGame()
     RegisterFont();
     RegisterLevelContent();
     Spawner.ExpansionSetPlayed = ExpansionSetPlayed;
+    LevelTickLinks.AddScore = AddScore;
+    RegisterLinks(StageTotalsTable);
     RegisterPlay();
     RegisterLinks(PlayEngineTable);
     RegisterLinks(StageTable);

@@ -3,6 +3,8 @@
 // number in the cell above) chooses among the entry's variants.
 #include "content/objects/Spawner.h"
 
+#include "content/level/LevelTick.h"
+#include "content/level/SoundCues.h"
 #include "content/objects/ObjectTypes.h"
 #include "data/Easter.h"
 #include "play/Camera.h"
@@ -316,6 +318,8 @@ void LevelHook(int column, int row, int columnSpan, int rowSpan, int mode)
 {
     if (mode >= 0)
         SpawnScan(column, row, columnSpan, rowSpan, mode);
+    else
+        LevelTickHook(mode);
 }
 
 namespace {
@@ -327,6 +331,8 @@ const LevelContentLinks LevelContentTable{.LevelHook = LevelHook};
 void RegisterSpawner()
 {
     RegisterObjectAnimations();
+    RegisterEngineEvent(LevelEngineEvent);
+    Spawner.PlatformChime = [](int x, int y) { PlayPlatformChime(x, y, false); };
     RegisterLinks(LevelContentTable);
 }
 

@@ -7,8 +7,8 @@ namespace wob {
 
 // column, row: the rectangle's top-left cell; columnSpan + 1 columns and
 // rowSpan + 1 rows. mode 0 or more: a spawn scan whose pick-ups appear
-// after mode frames. The negative modes (the per-frame level tick and the
-// music commands) are not served yet.
+// after mode frames. The negative modes are the per-frame level tick and
+// the music commands (content/level/LevelTick.h).
 void LevelHook(int column, int row, int columnSpan, int rowSpan, int mode);
 
 // The spawn scan alone.
