@@ -6,6 +6,7 @@ namespace wob {
 
 void (*PlayTraceSource)(PlayTraceInfo& info) = nullptr;
 void (*HeroTraceSource)(PlayTraceInfo& info) = nullptr;
+void (*LevelTraceSource)(PlayTraceInfo& info) = nullptr;
 
 void ReadPlayTrace(PlayTraceInfo& info)
 {
@@ -15,6 +16,8 @@ void ReadPlayTrace(PlayTraceInfo& info)
         PlayTraceSource(info);
     if (HeroTraceSource)
         HeroTraceSource(info);
+    if (LevelTraceSource && info.live)
+        LevelTraceSource(info);
 }
 
 } // namespace wob

@@ -22,6 +22,8 @@ struct PlayTraceInfo {
 extern void (*PlayTraceSource)(PlayTraceInfo& info);
 // The hero and the object engine add their values after the play step's.
 extern void (*HeroTraceSource)(PlayTraceInfo& info);
+// The level content adds the hearts and the found percentage last.
+extern void (*LevelTraceSource)(PlayTraceInfo& info);
 
 void ReadPlayTrace(PlayTraceInfo& info);
 

@@ -3,6 +3,7 @@
 // number in the cell above) chooses among the entry's variants.
 #include "content/objects/Spawner.h"
 
+#include "content/level/LevelState.h"
 #include "content/level/LevelTick.h"
 #include "content/level/SoundCues.h"
 #include "content/objects/ObjectTypes.h"
@@ -11,6 +12,7 @@
 #include "play/Play.h"
 #include "play/PlayLinks.h"
 #include "play/PlayModes.h"
+#include "play/PlayTrace.h"
 #include "play/codes/CellTags.h"
 #include "play/hero/Hero.h"
 #include "play/levels/LevelMap.h"
@@ -332,6 +334,10 @@ void RegisterSpawner()
 {
     RegisterObjectAnimations();
     RegisterEngineEvent(LevelEngineEvent);
+    LevelTraceSource = [](PlayTraceInfo& info) {
+        info.energy = LevelWide.energy;
+        info.found = LevelWide.foundPercent;
+    };
     Spawner.PlatformChime = [](int x, int y) { PlayPlatformChime(x, y, false); };
     RegisterLinks(LevelContentTable);
 }
