@@ -18,7 +18,6 @@ namespace wob {
 // may stay empty once the game has registered (a test holds the game to it).
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
-    {"PlayLinks.statusBar", 11},
     {"FlowLinks.stageTotals", 11},
     {"FlowLinks.recording", 11},
     {"FlowLinks.menus", 13},
