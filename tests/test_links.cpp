@@ -101,13 +101,14 @@ TEST_F(LinksTest, ATableFillsItsWholeGroupAndAnEntryWithoutIssueIsNamedSo)
         EXPECT_NE(link.group, "PlayLinks.statusBar");
 
     // A table registered again replaces the whole group, entries left out
-    // included; the object engine has no open issue, so its gap shows as such.
+    // included; neither the status bar nor the object engine has an open
+    // issue any more, so their gaps show as such.
     RegisterLinks(StatusBarLinks{});
     RegisterLinks(ObjectEngineLinks{.UpdateObjects = [] {}});
     bool namedTheGap = false;
     for (const EmptyLink& link : EmptyLinks()) {
         if (link.group == "PlayLinks.statusBar") {
-            EXPECT_EQ(link.issue, 11);
+            EXPECT_EQ(link.issue, 0);
         }
         if (link.group == "PlayLinks.objects" && link.entry == "DrawObjectLayer") {
             namedTheGap = true;

@@ -2,6 +2,7 @@
 
 #include "content/BlockGraphics.h"
 #include "content/objects/Spawner.h"
+#include "content/statusbar/StatusBar.h"
 #include "play/PlayLinks.h"
 #include "video/Blocks.h"
 #include "video/Font.h"
@@ -22,6 +23,7 @@ void RegisterLevelContent()
     SetBlockGraphics(BlockGraphics, BlockGraphicsEntries, BlockGraphicsSizes);
     RegisterLinks(CreditLineTable);
     RegisterSpawner();
+    RegisterStatusBar();
 }
 
 } // namespace wob

@@ -20,7 +20,6 @@ namespace wob {
 // may stay empty once the game has registered (a test holds the game to it).
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
-    {"PlayLinks.statusBar", 11},
     {"FlowLinks.recording", 11},
     {"FlowLinks.menus", 13},
     {"FlowLinks.stageSelect", 13},

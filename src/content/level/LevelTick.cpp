@@ -5,6 +5,7 @@
 #include "content/level/LevelState.h"
 #include "content/level/SoundCues.h"
 #include "content/objects/ObjectTypes.h"
+#include "content/statusbar/StatusBar.h"
 #include "data/Settings.h"
 #include "play/Camera.h"
 #include "play/Counters.h"
@@ -54,7 +55,6 @@ bool InShowPlay() { return DemoPlay || IntroPlay; }
 // Parts that belong to subsystems still to come; each is called where the
 // game calls it and does nothing yet.
 void ShowMessage(int /*message*/, int /*variant*/) {}
-void ShowBonusWord(int /*highlight*/) {}
 void BossHit(int /*x*/, int /*y*/) {}
 
 // ---------------------------------------------------------------------------
