@@ -1,5 +1,6 @@
 // The program as the scriptable runner: options, input scripts, start-up
 // errors in every language, and runs that repeat byte for byte.
+#include "GameProcess.h"
 #include "shell/InputScript.h"
 #include "shell/RunnerOptions.h"
 #include "shell/MainForm.h"
@@ -20,33 +21,17 @@ using namespace wob;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
+using RunResult = wobtest::GameRun;
+using wobtest::Slurp;
 
 RunResult RunProgram(const std::string& args)
 {
     const fs::path errFile = fs::temp_directory_path() / ("wob_runner_err_" + std::to_string(::getpid()));
-    const std::string cmd = std::string(WOB_PROGRAM) + " " + args + " 2>" + errFile.string() + " >/dev/null";
-    const int status = std::system(cmd.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream f(errFile);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    r.err = ss.str();
+    RunResult r = wobtest::RunGame(args, errFile);
     fs::remove(errFile);
     return r;
 }
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 class RunnerTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // stage built into DATA.DAT, F5 reloading it, a source that stops compiling
 // keeping the old stage, and bad sources refused with the compiler's or the
 // runner's message.
+#include "GameProcess.h"
 #include "shell/StageSource.h"
 
 #include <gtest/gtest.h>
@@ -22,31 +23,9 @@ using namespace wob;
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string err;
-};
-
-GameRun RunGame(const std::string& args, const fs::path& errFile)
-{
-    const std::string cmd = std::string(WOB_PROGRAM) + " " + args + " 2>" + errFile.string() + " >/dev/null";
-    const int status = std::system(cmd.c_str());
-    GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream f(errFile);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    r.err = ss.str();
-    return r;
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using wobtest::GameRun;
+using wobtest::RunGame;
+using wobtest::Slurp;
 
 // A stage source of the test stages, its includes made absolute so that it
 // compiles from a copy in a temporary folder.
