@@ -133,9 +133,7 @@ const std::vector<SpawnCase> SpawnCases = {
     {"crate, last code, half left", TagCrateLast, 15, {{T::crate, -52, 0, 0, 0, 0, 0}}},
     {"hidden crate breaking empty", TagHiddenCrateEmpty, 0, {{T::hiddenCrate, -12, 0, 0, 0, 0, 0}}},
     {"hidden crate, last code, half right", TagHiddenCrateLast, 1, {{T::hiddenCrate, 28, 0, 0, 0, 0, 0}}},
-    // The boss's cells are spent; the boss itself comes with the boss.
-    {"boss entrance", TagBossEntrance, 0, {}},
-    {"boss", TagBoss, 2, {}},
+    // The boss's codes make the boss's own part records: see the boss's tests.
     // Switch blocks.
     {"switch block 1", TagSwitch, 1, {{T::switchBlock1, 0, 4, 0, 0, 1, 1}}},
     {"switch block 7", TagSwitch, 7, {{T::switchBlock7, 0, 4, 0, 0, 1, 1}}},
@@ -243,7 +241,7 @@ TEST_F(SpawnerTest, NoCodeOutsideTheCatalogueMakesAnything)
         const bool known = listed || (code >= TagCoin && code <= TagDiamondFalling) ||
                            (code >= TagLetterW && code <= TagLetterT) || (code >= TagCrab && code <= TagRollingBall) ||
                            (code >= TagCrateCoin && code <= TagHiddenCrateLast) || code == TagEasterEgg ||
-                           code == TagEasterBlock;
+                           code == TagEasterBlock || code == TagBossEntrance || code == TagBoss; // the boss's own tests
         if (known)
             continue;
         SCOPED_TRACE(code);

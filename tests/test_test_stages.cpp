@@ -4,6 +4,7 @@
 // classes, water and pool codes, currents, wrap pairs, the dive pair, the
 // spring).
 #include "TestStageLoader.h"
+#include "play/codes/CellTags.h"
 #include "play/levels/LevelMap.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,12 @@ const StageCase Stages[] = {
       {6, 10, SolidTop, 0}, {6, 11, -1, TagPoolBelow}, {20, 11, -1, TagPoolBelow}},
      {}, {TagDive, TagDiveTarget, TagPoolBelow}},
     {"spring.stage", 3, 11, {{10, 11, 0, TagSpring}, {10, 12, SolidWall, 0}}, {}, {TagSpring}},
+    // The boss's pit: a lid solid from below only over three free rows, the
+    // fight's code inside, and the entrance's on the way there.
+    {"boss.stage", 2, 13,
+     {{60, 14, SolidBottom, 0}, {61, 14, SolidBottom, 0}, {60, 15, 0, TagBoss}, {61, 17, 0, 0},
+      {60, 18, SolidWall, 0}, {28, 10, 0, TagBossEntrance}, {48, 13, 0, TagBossMusic}},
+     {}, {TagBoss, TagBossEntrance, TagBossMusic}},
 };
 
 TEST(TestStages, CompileLoadAndHoldTheirCells)

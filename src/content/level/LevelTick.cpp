@@ -2,6 +2,7 @@
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "content/boss/Boss.h"
 #include "content/level/LevelState.h"
 #include "content/level/SoundCues.h"
 #include "content/objects/ObjectTypes.h"
@@ -55,7 +56,6 @@ bool InShowPlay() { return DemoPlay || IntroPlay; }
 // Parts that belong to subsystems still to come; each is called where the
 // game calls it and does nothing yet.
 void ShowMessage(int /*message*/, int /*variant*/) {}
-void BossHit(int /*x*/, int /*y*/) {}
 
 // ---------------------------------------------------------------------------
 // Stage start
@@ -349,7 +349,7 @@ void StarTrailStep()
 {
     if (Hero.starTimer == 0 || gSkipStars)
         return;
-    const int k = 14;
+    const int k = BossStarTrailDivisor();
     const int s = Wave(15 * LevelWide.frameCount) / k;
     const int t = Wave(12 * LevelWide.frameCount) / k;
     const int x = Hero.X >> 2, y = Hero.Y >> 2;
@@ -523,7 +523,7 @@ void ClearStageTotals()
 void LevelTick()
 {
     ++LevelWide.frameCount;
-    // The boss's palette flash comes with the boss.
+    BossPaletteStep();
     BossMusicStep();
     // The framed decoration of the title scene comes with the messages.
     FoundPercentStep();

@@ -1,5 +1,7 @@
 #include "content/level/SoundCues.h"
 
+#include "content/boss/Boss.h"
+
 #include "audio/Sound.h"
 #include "play/Play.h"
 #include "play/codes/EngineEvents.h"
@@ -156,11 +158,12 @@ void PlayPlatformChime(int x, int y, bool removal)
     PlaySound("wavFlute", -550, pan, removal ? first : second, 8);
 }
 
-void LevelEngineEvent(uint8_t event, int32_t& a, int32_t& /*b*/, int32_t& c, int32_t& /*d*/, int32_t& /*e*/)
+void LevelEngineEvent(uint8_t event, int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& e)
 {
     if (event == EventSoundCue)
         PlaySoundCue(a, c);
-    // EventMoveBossPart: the boss moves its parts here once it exists.
+    else if (event == EventMoveBossPart)
+        EngineEventType = MoveBossPart(EngineEventType, b, c, d, e);
 }
 
 } // namespace wob

@@ -27,8 +27,8 @@ void PlaySoundCue(int32_t cue, int32_t bouncePan = 0);
 // during a fade.
 void PlayPlatformChime(int x, int y, bool removal);
 
-// The object engine's callback: event 1 plays a sound cue. Event 0, a boss
-// part moving, belongs to the boss and does nothing yet.
+// The object engine's callback: event 0 moves a boss part, event 1 plays a
+// sound cue.
 void LevelEngineEvent(uint8_t event, int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& e);
 
 // The random numbers that only shape sounds: random(n), 0..n-1. Replays do

@@ -3,6 +3,7 @@
 // number in the cell above) chooses among the entry's variants.
 #include "content/objects/Spawner.h"
 
+#include "content/boss/Boss.h"
 #include "content/level/LevelState.h"
 #include "content/level/LevelTick.h"
 #include "content/level/SoundCues.h"
@@ -227,7 +228,11 @@ CellOutcome SpawnCrate(const SpawnCell& cell, T type)
 
 // The boss's codes: the cell is spent whatever happens, so a stage without
 // room never tries again.
-CellOutcome SpawnBoss(const SpawnCell&) { return CellOutcome::Nothing; }
+CellOutcome SpawnBoss(const SpawnCell& cell)
+{
+    SetUpBoss({cell.column, cell.row, cell.code, cell.modifier, cell.toward});
+    return CellOutcome::Nothing;
+}
 
 CellOutcome SpawnSwitchBlock(const SpawnCell& cell)
 {
