@@ -55,6 +55,7 @@ protected:
     void TearDown() override
     {
         LevelTickLinks = LevelTickHooks{};
+        Level.GlowFlash = Level.BlueFlash = -1;
         ResetBoss();
         ResetLevelWideState();
         ResetPalette();
@@ -207,7 +208,7 @@ TEST_F(BossTest, TheSpawnScanSpendsTheBossCellWithOrWithoutRoom)
 // ---------------------------------------------------------------------------
 // The entrance
 
-TEST_F(BossTest, TheEntranceFliesBehindTheBlocksThroughWallsAndHarmsNobody)
+TEST_F(BossTest, TheEntranceFliesBehindTheBlocksAndThroughWalls)
 {
     // A wall across the body's path, three columns ahead of it.
     const uint16_t wall = Block(1);
@@ -472,6 +473,7 @@ TEST_F(BossTest, AHitPushesTheDuckAwayWithExplosionsFlashAndSound)
         ResetObjects();
         ClearSounds();
         Hero = HeroState{};
+        Level.GlowFlash = -1;
         ASSERT_TRUE(SetUp(TagBoss, 0));
         Boss.armX = 500;
         const int before = LiveObjectCount();
@@ -490,6 +492,7 @@ TEST_F(BossTest, AHitPushesTheDuckAwayWithExplosionsFlashAndSound)
         EXPECT_TRUE(Queued("wavCrate"));
         EXPECT_TRUE(Queued("wavHit"));
         EXPECT_EQ(Boss.hits, 1);
+        EXPECT_EQ(Level.GlowFlash, 2 * 1 + 80);
     }
 }
 
