@@ -261,6 +261,33 @@ TEST_F(BossTest, TheEntranceSkyClearsEightyTicksLaterAndTheFightsStays)
     EXPECT_EQ(PaletteTable[3 * 225], fightRed);
 }
 
+// A stage quit during the entrance must not paint its dark sky's backup
+// into the next stage, while a boss brought by the new stage's own entry
+// scan stays.
+TEST_F(BossTest, ANewStageForgetsTheBossOfTheStageBefore)
+{
+    for (int i = 224; i < 240; ++i)
+        SetColour(i, 1, 2, 3);
+    ASSERT_TRUE(SetUp(TagBossEntrance, 0));
+    LevelTickHook(HookTick);
+
+    // The next stage: fresh colours, no boss in its entry scan.
+    ResetObjects();
+    for (int i = 224; i < 240; ++i)
+        SetColour(i, 7, 8, 9);
+    LevelTickHook(HookMusicLevelStart);
+    EXPECT_EQ(Boss.paletteTimer, 0);
+    for (int tick = 0; tick < 100; ++tick)
+        LevelTickHook(HookTick);
+    EXPECT_EQ(PaletteTable[3 * 225], 7);
+
+    // A stage whose entry scan meets the entrance keeps it.
+    ASSERT_TRUE(SetUp(TagBossEntrance, 0));
+    LevelTickHook(HookMusicQuiet);
+    EXPECT_EQ(Boss.paletteTimer, 80);
+    EXPECT_EQ(Boss.hits, -1);
+}
+
 // ---------------------------------------------------------------------------
 // The balls
 
@@ -438,8 +465,9 @@ TEST_F(BossTest, TheSecondBossHoldsItsBombWhileOneIsStillUp)
         SCOPED_TRACE(c.name);
         ResetObjects();
         ASSERT_TRUE(SetUp(TagBoss, 1));
-        if (c.bombY != 0)
+        if (c.bombY != 0) {
             ASSERT_TRUE(SpawnObject(0, 0, 1, 1, 0, 0, c.bombY, 2000, 0, 0, 0, ObjectTypeRecord(T::bossBomb)));
+        }
         Hero.HeroMode = ModeDying;
         const int bombs = Count(T::bossBomb);
         int32_t layer = 2, value = 1, x = 4000, y = bodyY;

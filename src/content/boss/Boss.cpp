@@ -228,12 +228,19 @@ void FinishBoss(int y)
 
 void ResetBoss() { Boss = BossState{}; }
 
+void ForgetEarlierBoss()
+{
+    if (!Boss.setUpSinceTick)
+        ResetBoss();
+}
+
 bool SetUpBoss(const BossCell& at)
 {
     BossCell cell = at;
     // Modifiers past the third boss's bring the third boss.
     Boss.variant = std::clamp(cell.modifier + 1, 1, 3);
     Boss.swing = Boss.variant == 3 ? 0 : 6;
+    Boss.setUpSinceTick = true;
     const bool fight = cell.code != TagBossEntrance;
     bool created = false;
     if (!fight) {

@@ -23,6 +23,9 @@ struct BossState {
     int32_t swing = 0;        // the orbit's sideways shift: 6, or 0 for the third boss
     int32_t sway = 0;         // 0..719, one step at every orbiter update
     int32_t paletteTimer = 0; // ticks left of the entrance's dark sky
+    // Set by a boss set-up, cleared by every level tick: at a stage start it
+    // tells whether the entry scan of this very stage brought the boss.
+    bool setUpSinceTick = false;
     ObjectType bodyType;
     ObjectType armType;
     ObjectType orbiterType;
@@ -32,6 +35,11 @@ extern BossState Boss;
 
 // Back to a stage without a boss.
 void ResetBoss();
+
+// A stage has started (its entry scan done): a boss left over from the
+// stage before, say one quit during its entrance, is forgotten, so its
+// palette countdown cannot paint the old sky into the new stage.
+void ForgetEarlierBoss();
 
 // Where a boss code lies: its cell, the modifier above it, and which way
 // the middle of the view is (+1 right of the cell, -1 left).

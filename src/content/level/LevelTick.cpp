@@ -569,10 +569,14 @@ void LevelMusicCommand(int mode)
 
 void LevelTickHook(int mode)
 {
-    if (mode == HookTick)
+    if (mode == HookTick) {
         LevelTick();
-    else
+        Boss.setUpSinceTick = false;
+    } else {
+        if (mode == HookMusicLevelStart || mode == HookMusicQuiet)
+            ForgetEarlierBoss();
         LevelMusicCommand(mode);
+    }
 }
 
 } // namespace wob
