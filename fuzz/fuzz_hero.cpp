@@ -7,7 +7,13 @@
 // does (at entry and round the view every frame), so every object code
 // with every modifier comes alive from the catalogue, on Easter day or
 // not, in the demonstration or not, in the expansion set's fades or not.
+// Spawn requests of any kind, values, place and delay are queued frame by
+// frame, often more than the queue holds, and the level tick serves them;
+// the object table may be filled to its last slot before anything is
+// scanned, so that the 256th object, the tick's effects and every spawn
+// find no room. The tick's running state stays in its ranges throughout.
 #include "content/Stages.h"
+#include "content/level/LevelState.h"
 #include "content/objects/ObjectTypes.h"
 #include "content/objects/Spawner.h"
 #include "data/Easter.h"
@@ -22,6 +28,7 @@
 #include "video/Screen.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,9 +42,36 @@ struct Reader {
     size_t size;
     size_t pos = 0;
     uint8_t Next() { return pos < size ? data[pos++] : 0; }
+    int16_t Next16() { return static_cast<int16_t>(Next() | Next() << 8); }
 };
 
+// A burst of requests of any kind (those the tick serves and those it
+// ignores), with any values, place and delay.
+void QueueRequests(Reader& in, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int kind = in.Next();
+        const int value1 = in.Next(), value2 = in.Next();
+        const int delay = static_cast<int8_t>(in.Next());
+        const int x = in.Next16(), y = in.Next16();
+        wob::QueueSpawnRequest(kind, value1, value2, delay, x, y);
+    }
+}
+
+// What the tick keeps stays in its ranges whatever it was asked.
+void CheckLevelWide()
+{
+    const wob::LevelWideState& w = wob::LevelWide;
+    if (w.chainCount < 0 || w.chainCount > 9 || w.bonusWord[7] != '\0' || std::strlen(w.bonusWord) != 7 ||
+        wob::LiveObjectCount() > wob::ObjectSlotCount)
+        std::abort();
+}
+
 uint8_t gPicture[255 * 255];
+// The made-up types animate with numbers of their own, since their sizes
+// (up to 255 x 255) fit only this picture, not the catalogue's.
+constexpr int HarnessLoop = 255;
+constexpr int HarnessSequence = 63;
 bool gExpansionSet = false;
 wob::ObjectType gMakes[Makes];
 wob::ObjectFrame gFrames[3];
@@ -56,7 +90,7 @@ void MakeType(Reader& in, int index)
     t.startSpeedY = static_cast<int8_t>(in.Next());
     const uint8_t anim = in.Next();
     t.animation = static_cast<uint16_t>((anim & 0x80 ? 0x4000 : 0) | (anim & 0x40 ? 0x8000 : 0) |
-                                        (anim & 1 ? 1 : anim & 2 ? 256 + 2 : 0));
+                                        (anim & 1 ? HarnessLoop : anim & 2 ? 256 + HarnessSequence : 0));
     t.sprite = (anim & 3) == 0 ? gPicture : nullptr;
     t.drawLayer = static_cast<int8_t>(static_cast<int8_t>(in.Next()) % 9);
     t.mapCollision = in.Next() & 1;
@@ -99,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetCamera();
     ResetPlayModes();
     ResetObjectEngine();
+    ResetLevelWideState();
     ClearKeys();
     ResetPlayer();
     static bool framesMade = false;
@@ -108,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gFrames[2] = {0, nullptr};
         framesMade = true;
     }
-    RegisterAnimation(1, gFrames);
-    RegisterSequence(2, gFrames);
+    RegisterAnimation(HarnessLoop, gFrames);
+    RegisterSequence(HarnessSequence, gFrames);
     RegisterObjectAnimations();
     const uint8_t moods = in.Next();
     EasterToday = moods & 1;
@@ -141,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MakeType(in, m);
     ResetObjects();
     ClearSpawnRequests();
-    const int objects = in.Next() % 24;
+    const uint8_t crowd = in.Next();
+    const int objects = crowd & 0x80 ? ObjectSlotCount + 1 + crowd % 8 : crowd % 24;
     for (int i = 0; i < objects; ++i)
         SpawnObject(in.Next(), static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()),
                     static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()), static_cast<int8_t>(in.Next()),
@@ -167,6 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         HeldKeys[BtnRun] = keys & 32;
         if (keys == 0xFF)
             SetHeroMode(in.Next() % 12, static_cast<int8_t>(in.Next()), in.Next() % 4);
+        if (keys & 0x40)
+            QueueRequests(in, 1 + in.Next() % (SpawnRequestCount + 8));
         UpdateObjects();
         HeroUpdate();
         UpdateCamera(false);
@@ -181,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LevelHook(mx + 19, my - 3, dx, dy + 18, 0);
         LevelHook(mx - 3, my + 15, dx + 22, dy, 0);
         LevelHook(0, 0, 0, 0, -1);
+        CheckLevelWide();
         // Cells re-armed by the engine come back at the next scan.
         RearmCells();
         AdvanceObjectAnimations();

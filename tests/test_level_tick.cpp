@@ -2,7 +2,7 @@
 // rewards the tenth stomp with a heart or a life, the found percentage
 // plays its fanfare a tick late and once, crates release what their code
 // says, the stage start counts the totals, and a hurt with no hearts left
-// kills the duck.
+// kills the duck; while he dives, comes up and dies the tick draws him.
 #include "test_objects_fixture.h"
 
 #include "audio/Sound.h"
@@ -12,9 +12,14 @@
 #include "content/objects/ObjectTypes.h"
 #include "data/Settings.h"
 #include "play/Counters.h"
+#include "play/codes/HeroModes.h"
 #include "play/hero/Hero.h"
+#include "play/hero/HeroSprites.h"
+#include "video/Screen.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace wob;
@@ -231,5 +236,69 @@ TEST_F(LevelTickTest, StageTotalsLinks)
     ClearStageTotals();
     EXPECT_EQ(StageCoinsTotal() + StageDiamondsTotal(), 0);
 }
+
+} // namespace
+
+namespace {
+
+// The tick draws the duck himself in his special modes: from the corner
+// 10 px left of his middle and 27 px above his feet, in the picture of the
+// moment, at its height.
+struct ModePictureCase {
+    const char* name;
+    int mode, counter;
+    const HeroPicture* picture; // nullptr: the standing picture
+    int dy;                     // below the corner
+    bool overlay = false;       // the churning water, pattern by the tick's parity
+};
+
+const ModePictureCase ModePictureCases[] = {
+    {"diving: still standing", ModeDiving, 2, nullptr, 0},
+    {"diving: second tip, 3 px lower", ModeDiving, 14, &HeroDivePoses[1], 3},
+    {"diving: last tip", ModeDiving, 23, &HeroDivePoses[2], 3},
+    {"diving: under the churning water at the surface", ModeDiving, 30, nullptr, 14, true},
+    {"surfacing: rising from the view bottom", ModeSurfacing, 10, nullptr, 168 - 100 - 40},
+    {"dying: knocked silly where he stood", ModeDying, 0, &HeroHurt, 0},
+    {"dying: knocked silly on the way up", ModeDying, 16, &HeroHurt, (40 + 17 * (16 - 80) / 2) / 16},
+    {"dying: himself near the top", ModeDying, 40, nullptr, (40 + 41 * (40 - 80) / 2) / 16},
+};
+
+class ModePictures : public LevelTickTest, public ::testing::WithParamInterface<ModePictureCase> {};
+
+TEST_P(ModePictures, DrawnAtTheCornerInThePictureOfTheMoment)
+{
+    const ModePictureCase& c = GetParam();
+    Hero.X = 4 * 100;
+    Hero.Y = 4 * 100;
+    Hero.facing = 1;
+    Hero.hidden = true;
+    Hero.HeroMode = static_cast<uint8_t>(c.mode);
+    Hero.modeValues[1] = static_cast<uint16_t>(c.counter);
+    std::memset(PlayPage, 0, PageSize);
+    LevelTick();
+    const HeroFrame& stand = HeroSprites[HeroStanding].frames[0];
+    const HeroPicture standing{stand.image, stand.width, stand.height};
+    const HeroPicture& p = c.overlay ? HeroWaterOverlay[LevelWide.frameCount & 1] : c.picture ? *c.picture : standing;
+    ASSERT_NE(p.image, nullptr);
+    int seen = 0, wrong = 0;
+    for (int j = 0; j < p.height; ++j)
+        for (int i = 0; i < p.width; ++i) {
+            const uint8_t want = p.image[j * p.width + i];
+            if (want == 0)
+                continue;
+            ++seen;
+            wrong += GetPagePixel(90 + i, 73 + c.dy + j) != want;
+        }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(wrong, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModePictures, ::testing::ValuesIn(ModePictureCases),
+                         [](const ::testing::TestParamInfo<ModePictureCase>& info) {
+                             std::string n;
+                             for (const char* q = info.param.name; *q; ++q)
+                                 n += std::isalnum(static_cast<unsigned char>(*q)) ? *q : '_';
+                             return n + "_" + std::to_string(info.index);
+                         });
 
 } // namespace

@@ -10,14 +10,22 @@
 #include "play/Keyboard.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
+#include "content/level/LevelState.h"
 #include "play/objects/Objects.h"
+#include "shell/StageSource.h"
+#include "busy_stage.h"
 #include "test_objects_mix.h"
 #include "video/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 
 namespace {
@@ -128,6 +136,54 @@ TEST(ObjectAllocations, NoneWhileACrowdMovesMeetsTheHeroAndIsDrawn)
     EXPECT_GT(live, 0);
     wob::Level.LevelLive = false;
     wob::ResetObjectEngine();
+    wob::ResetPlay();
+    wob::ResetPlayLinks();
+    wob::ResetFlowLinks();
+}
+
+// A stage full of catalogue objects played whole: creatures walking on
+// every floor, crates, a check point, a platform, a falling plank, letters
+// and rows of coins and diamonds, while Wobbert walks to and fro, hops,
+// stomps, takes pick-ups and gets hurt; the level tick serves what all of
+// that queues and the status bar counts along.
+TEST(PlayStepAllocations, NoneOnAStageFullOfObjects)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("wob_alloc_busy_" + std::to_string(::getpid()) + ".stage");
+    std::ofstream(path) << wobtest::BusyStageSource(WOB_SOURCE_DIR "/assets/stages/");
+    wob::SetProgramDir(WOB_GAME_DIR);
+    wob::GameSettings = wob::SettingsDefaults;
+    wob::InitScreen();
+    wob::RegisterGame();
+    wob::SourceStage stage;
+    std::string error;
+    const bool opened = stage.Open(path.string(), wob::StageSet::Main, 0, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(opened) << error;
+    wob::LevelSource = &stage.Entries();
+    ASSERT_TRUE(wob::SetUpStage(wob::StageSet::Main, 0));
+    ASSERT_TRUE(wob::Level.LevelLive);
+    for (int i = 0; i < 40; ++i) // the opening fade brings the crowd in
+        wob::PlayStep();
+    ASSERT_GE(wob::LiveObjectCount(), 90) << "the pen should be crowded";
+
+    gAllocations = 0;
+    gCounting = true;
+    long least = wob::ObjectSlotCount;
+    for (int frame = 0; frame < 600; ++frame) {
+        const int phase = frame % 240;
+        wob::HeldKeys[wob::BtnRight] = phase < 120;
+        wob::HeldKeys[wob::BtnLeft] = phase >= 120;
+        wob::HeldKeys[wob::BtnJump] = phase % 50 < 12;
+        wob::HeldKeys[wob::BtnRun] = frame >= 300;
+        wob::LevelWide.energy = 2; // hurt often, never killed
+        wob::PlayStep();
+        least = std::min<long>(least, wob::LiveObjectCount());
+    }
+    gCounting = false;
+    wob::ClearKeys();
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GE(least, 30) << "the crowd thinned out too early to count";
     wob::ResetPlay();
     wob::ResetPlayLinks();
     wob::ResetFlowLinks();

@@ -16,9 +16,12 @@
 #include "play/codes/HeroModes.h"
 #include "play/codes/SpawnKinds.h"
 #include "play/hero/Hero.h"
+#include "play/hero/HeroSprites.h"
 #include "play/levels/GameRandom.h"
 #include "play/objects/Objects.h"
+#include "video/Blocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace wob {
@@ -374,6 +377,50 @@ int HeroFeetY() { return Hero.Y; }
 
 void SplashAtFeet() { Make(T::splash, HeroFeetX() - 40, HeroFeetY()); }
 
+// While he dives, comes up and dies the duck's own drawing stays away and
+// the tick draws him, from the corner 10 px left of his middle and 27 px
+// above his feet, facing the way he faced.
+int CornerX() { return (Hero.X >> 2) - 10; }
+int CornerY() { return (Hero.Y >> 2) - 27; }
+
+void DrawDuck(const uint8_t* image, int width, int height, int x, int y)
+{
+    if (!image)
+        return;
+    if (Hero.facing == 1)
+        DrawSprite(x, y, width, height, image, 0, false);
+    else
+        DrawSpriteMirrored(x, y, width, height, image, 0, false);
+}
+void DrawDuck(const HeroPicture& p, int x, int y) { DrawDuck(p.image, p.width, p.height, x, y); }
+
+void DrawStanding(int x, int y)
+{
+    const HeroSequence& standing = HeroSprites[HeroStanding];
+    if (standing.frames && standing.count > 0)
+        DrawDuck(standing.frames[0].image, standing.frames[0].width, standing.frames[0].height, x, y);
+}
+
+// Standing, three tips forward a little lower, then upside down in three
+// strips that sink and drift apart under the churning water.
+void DrawDiving(int counter)
+{
+    const int x = CornerX(), y = CornerY();
+    if (counter < 6) {
+        DrawStanding(x, y);
+        return;
+    }
+    if (counter < 24) {
+        DrawDuck(HeroDivePoses[(counter - 6) / 6], x, y + 3);
+        return;
+    }
+    const int sink = counter - 22, spread = std::min(sink, 8);
+    for (int i = 0; i < HeroDiveStripCount; ++i)
+        DrawDuck(HeroDiveStrips[i], x, y - 14 + sink + 14 * i + i * spread / 2);
+    // The churned water straddles the surface he went in at (his feet).
+    DrawDuck(HeroWaterOverlay[LevelWide.frameCount & 1], x, y + 14);
+}
+
 void Diving()
 {
     uint16_t& counter = ModeCounter();
@@ -381,6 +428,7 @@ void Diving()
         SplashAtFeet();
         PlaySound("wavSplash", -1000 + SoundSpread(250), SoundSpread(100), 27000, 0);
     }
+    DrawDiving(counter);
     // From counter 24 the duck sinks a pixel a tick below his place.
     const int sink = counter >= 24 ? counter - 22 : 0;
     const int drawnTop = (Hero.Y >> 2) - 27 + 3 + sink;
@@ -398,6 +446,8 @@ void Surfacing()
 {
     uint16_t& counter = ModeCounter();
     const int offset = Camera.y + 168 - (Hero.Y >> 2) - 4 * counter;
+    if (offset > 6)
+        DrawStanding(CornerX(), CornerY() + offset);
     if (offset >= 12 && offset <= 15)
         SplashAtFeet();
     if (offset == 10)
@@ -430,6 +480,14 @@ void Dying()
         PlaySound("wavDuck2", -200, SoundSpread(100), -118 + SoundSpread(5), 0);
         PlaySound("wavDuck2", -100, SoundSpread(100), -115 + SoundSpread(5), 2);
     }
+    // Knocked up about 49 px and falling out of the view, knocked silly and
+    // himself again by turns.
+    const int n = counter;
+    const int lift = (40 + (n + 1) * (n - 80) / 2) / 16;
+    if ((n / 8) % 2 == 0)
+        DrawDuck(HeroHurt, CornerX(), CornerY() + lift);
+    else
+        DrawStanding(CornerX(), CornerY() + lift);
     if (counter > 139) {
         Hero.HeroMode = ModeDead;
         counter = 0;
