@@ -4,6 +4,7 @@
 #include "audio/Sound.h"
 #include "content/level/LevelState.h"
 #include "content/level/SoundCues.h"
+#include "content/messages/Messages.h"
 #include "content/objects/ObjectTypes.h"
 #include "content/statusbar/StatusBar.h"
 #include "data/Settings.h"
@@ -17,6 +18,7 @@
 #include "play/hero/Hero.h"
 #include "play/levels/GameRandom.h"
 #include "play/objects/Objects.h"
+#include "video/Screen.h"
 
 #include <cstring>
 
@@ -54,7 +56,6 @@ bool InShowPlay() { return DemoPlay || IntroPlay; }
 
 // Parts that belong to subsystems still to come; each is called where the
 // game calls it and does nothing yet.
-void ShowMessage(int /*message*/, int /*variant*/) {}
 void BossHit(int /*x*/, int /*y*/) {}
 
 // ---------------------------------------------------------------------------
@@ -313,6 +314,16 @@ void BossMusicStep()
     }
 }
 
+// The display was blanked: the title scene puts its frame back.
+void DecorationStep()
+{
+    if (!DisplayCleared)
+        return;
+    if (DemoPlay)
+        DrawFramedDecoration();
+    DisplayCleared = false;
+}
+
 void FoundPercentStep()
 {
     LevelWide.requirementMetBefore = LevelWide.requirementMet;
@@ -525,7 +536,7 @@ void LevelTick()
     ++LevelWide.frameCount;
     // The boss's palette flash comes with the boss.
     BossMusicStep();
-    // The framed decoration of the title scene comes with the messages.
+    DecorationStep();
     FoundPercentStep();
     HeroModeStep();
     BonusWordStep();
