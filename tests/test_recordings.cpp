@@ -143,14 +143,15 @@ TEST(Recordings, DemonstrationsReplayTheSameWayEveryTime)
                 break;
             }
         // The whole recording plays in the demonstration, without a life
-        // lost, and takes the duck well into the stage.
+        // lost, and takes the duck up past the cliff by the pool (about
+        // 1200 px in).
         int furthest = 0;
         for (const DemoFrame& f : first) {
             ASSERT_EQ(f.state, gsIntroPlay) << c.name;
             ASSERT_EQ(f.lives, first.front().lives) << c.name;
             furthest = std::max(furthest, f.x / 4 - first.front().x / 4);
         }
-        EXPECT_GT(furthest, 600) << c.name;
+        EXPECT_GT(furthest, 1250 - first.front().x / 4) << c.name;
     }
 }
 

@@ -1,7 +1,7 @@
 // mkrecording: plays a recording script through the game's own engine and
 // writes the recorded input the title scene or the demonstration replays.
 //
-//   mkrecording title|intro-long|intro-short STAGEDIR SCRIPT FRAMES OUT
+//   mkrecording title|intro-long|intro-short STAGEDIR SCRIPT FRAMES OUT [PATH]
 //
 // STAGEDIR holds the compiled stage entries (title.* for the title scene,
 // main0.* for the demonstration). SCRIPT is an input script in the headless
@@ -10,7 +10,9 @@
 // title or demonstration state exactly as the game enters it, the keys are
 // held as the script says, and every time the duck reads a button the tool
 // notes what was held. OUT gets the five tables of 120 run lengths (down,
-// left, right, jump, run; little-endian), which the archive packs.
+// left, right, jump, run; little-endian), which the archive packs. PATH,
+// when given, gets a line a tick: tick, the duck's x and y in pixels, his
+// mode and the lives, to see where a script takes him while it is written.
 #include "content/messages/Recordings.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
@@ -18,6 +20,7 @@
 #include "play/Counters.h"
 #include "play/Keyboard.h"
 #include "play/Play.h"
+#include "play/hero/Hero.h"
 #include "play/levels/GameRandom.h"
 #include "play/levels/LevelMap.h"
 #include "video/Screen.h"
@@ -143,8 +146,8 @@ void StartCapture(Recording)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: mkrecording title|intro-long|intro-short STAGEDIR SCRIPT FRAMES OUT\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: mkrecording title|intro-long|intro-short STAGEDIR SCRIPT FRAMES OUT [PATH]\n");
         return 2;
     }
     const std::string mode = argv[1], stageDir = argv[2], scriptPath = argv[3], outPath = argv[5];
@@ -176,6 +179,12 @@ int main(int argc, char** argv)
     Flow.RecordingToggle = mode == "intro-short" ? 1 : 0;
     RequestState(title ? gsTitle : gsIntroPlay);
 
+    std::ofstream path;
+    if (argc == 7) {
+        path.open(argv[6]);
+        if (!path)
+            Fail(std::string("cannot write ") + argv[6]);
+    }
     std::vector<bool> held[7];
     size_t next = 0;
     bool keys[PlayButtonCount] = {};
@@ -190,6 +199,9 @@ int main(int argc, char** argv)
         const uint8_t state = Flow.GameState;
         if (state != (title ? gsTitle : gsIntroPlay))
             Fail("the game left the " + mode + " state at tick " + std::to_string(t));
+        if (path)
+            path << t << ' ' << Hero.X / 4 << ' ' << Hero.Y / 4 << ' ' << int(Hero.HeroMode) << ' '
+                 << GetCounter(CntLives) << '\n';
         const int buttonOf[7] = {-1, BtnUp, BtnDown, BtnLeft, BtnRight, BtnJump, BtnRun};
         for (int channel : StoredChannels) {
             const uint32_t reads = ButtonReads[channel] - before[channel];
