@@ -8,6 +8,7 @@
 #include "data/Archive.h"
 #include "data/PackedStream.h"
 #include "content/level/LevelState.h"
+#include "content/statusbar/StatusBar.h"
 #include "data/Settings.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/GameLinks.h"
@@ -100,7 +101,7 @@ struct DemoFrame {
     bool operator==(const DemoFrame&) const = default;
 };
 
-std::vector<DemoFrame> PlayDemonstration(uint8_t toggle, int frames)
+std::vector<DemoFrame> PlayDemonstration(uint8_t toggle, int frames, int* captionFrame = nullptr)
 {
     SetProgramDir(WOB_GAME_DIR);
     GameSettings = SettingsDefaults;
@@ -117,6 +118,9 @@ std::vector<DemoFrame> PlayDemonstration(uint8_t toggle, int frames)
     std::vector<DemoFrame> seen;
     for (int t = 0; t < frames; ++t) {
         GameStep();
+        if (captionFrame && *captionFrame < 0 && std::string(StatusBar.messageLines[0]) == "DEMONSTRATION" &&
+            std::string(StatusBar.messageLines[1]) == "PRESS ANY KEY...")
+            *captionFrame = t + 1;
         seen.push_back({Hero.X, Hero.Y, Hero.HeroMode, Flow.GameState, GetCounter(CntLives), Hero.VX, Hero.VY,
                         Camera.x, Camera.y, LiveObjectCount(), GameRandomSeed});
     }
@@ -134,7 +138,12 @@ TEST(Recordings, DemonstrationsReplayTheSameWayEveryTime)
         int frames;
     };
     for (const Case& c : {Case{"long", 0, IntroLongFrames}, Case{"short", 1, IntroShortFrames}}) {
-        const std::vector<DemoFrame> first = PlayDemonstration(c.toggle, c.frames);
+        int caption = -1;
+        const std::vector<DemoFrame> first = PlayDemonstration(c.toggle, c.frames, &caption);
+        // The caption comes up about 25 frames into the demonstration (the
+        // step that enters it sets the stage up and queues the request).
+        EXPECT_GE(caption, 25) << c.name;
+        EXPECT_LE(caption, 27) << c.name;
         const std::vector<DemoFrame> second = PlayDemonstration(c.toggle, c.frames);
         EXPECT_TRUE(first == second) << c.name;
         for (size_t i = 0; i < first.size(); ++i)
