@@ -196,17 +196,24 @@ int main(int argc, char** argv)
         std::copy(std::begin(keys), std::end(keys), HeldKeys);
         if (!GameStep())
             Fail("the game ended at tick " + std::to_string(t));
-        const uint8_t state = Flow.GameState;
-        if (state != (title ? gsTitle : gsIntroPlay))
-            Fail("the game left the " + mode + " state at tick " + std::to_string(t));
-        if (path)
-            path << t << ' ' << Hero.X / 4 << ' ' << Hero.Y / 4 << ' ' << int(Hero.HeroMode) << ' '
-                 << GetCounter(CntLives) << '\n';
         const int buttonOf[7] = {-1, BtnUp, BtnDown, BtnLeft, BtnRight, BtnJump, BtnRun};
         for (int channel : StoredChannels) {
             const uint32_t reads = ButtonReads[channel] - before[channel];
             held[channel].insert(held[channel].end(), reads, keys[buttonOf[channel]]);
         }
+        const uint8_t state = Flow.GameState;
+        if (title && state == gsIntroPlay) {
+            // Wobbert left the title stage through its exit, and the
+            // demonstration follows: the recording ends here.
+            if (next < script.size())
+                Fail("the title scene ended at tick " + std::to_string(t) + ", before the script did");
+            break;
+        }
+        if (state != (title ? gsTitle : gsIntroPlay))
+            Fail("the game left the " + mode + " state at tick " + std::to_string(t));
+        if (path)
+            path << t << ' ' << Hero.X / 4 << ' ' << Hero.Y / 4 << ' ' << int(Hero.HeroMode) << ' '
+                 << GetCounter(CntLives) << '\n';
     }
     if (next < script.size())
         Fail("the script goes on past tick " + std::to_string(frames));
