@@ -10,8 +10,10 @@
 #include "content/level/LevelTick.h"
 #include "content/level/SoundCues.h"
 #include "content/objects/ObjectTypes.h"
+#include "content/statusbar/StatusBar.h"
 #include "data/Settings.h"
 #include "play/Counters.h"
+#include "play/PlayModes.h"
 #include "play/codes/HeroModes.h"
 #include "play/hero/Hero.h"
 #include "play/hero/HeroSprites.h"
@@ -39,6 +41,8 @@ protected:
         ClearSounds();
         GameSettings.PlaySound = true;
         GameSettings.Difficulty = 1;
+        GameSettings.Language = English;
+        ResetStatusBar();
         Hero = HeroState{};
         gScore = 0;
         LevelTickLinks.AddScore = FakeScore;
@@ -157,8 +161,10 @@ TEST_F(LevelTickTest, TenthStompGivesAHeartOrALife)
 TEST_F(LevelTickTest, FanfareOneTickAfterTheRequiredPercent)
 {
     LevelWide.coinsTotal = 10;
+    LevelWide.requiredPercent = 60; // as the running stage has it
     LevelTick();
     EXPECT_EQ(LevelWide.requiredPercent, 60);
+    EXPECT_EQ(MessageState(), -1);
     for (int i = 0; i < 6; ++i)
         Serve(RequestPickUp, 1);
     EXPECT_EQ(LevelWide.foundPercent, 50); // the sixth coin counts next tick
@@ -170,7 +176,9 @@ TEST_F(LevelTickTest, FanfareOneTickAfterTheRequiredPercent)
     LevelTick();
     EXPECT_TRUE(LevelWide.requirementMet);
     EXPECT_TRUE(Hero.requirementMet);
-    EXPECT_EQ(Sounds(), 7);
+    // The seven notes of the fanfare and the four of the message's chime.
+    EXPECT_EQ(Sounds(), 11);
+    EXPECT_STREQ(StatusBar.messageLines[0], "FIND THE EXIT!");
     ClearSounds();
     LevelTick();
     EXPECT_EQ(Sounds(), 0);
@@ -302,3 +310,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModePictures, ::testing::ValuesIn(ModePictureCas
                          });
 
 } // namespace
+
+TEST_F(LevelTickTest, ClearedDisplayGetsTheFrameOnlyInTheTitleScene)
+{
+    for (bool title : {true, false}) {
+        DemoPlay = title;
+        SideLeft[5] = 7;
+        DisplayCleared = true;
+        LevelTick();
+        EXPECT_FALSE(DisplayCleared) << "the tick lowers the flag in any mode";
+        EXPECT_EQ(SideLeft[5], title ? 181 : 7) << (title ? "title scene" : "play");
+        // Not drawn again until the display is cleared again.
+        SideLeft[5] = 7;
+        LevelTick();
+        EXPECT_EQ(SideLeft[5], 7);
+    }
+    DemoPlay = false;
+}
+
+TEST_F(LevelTickTest, MessageRequestsAndEasterEggReachThePanel)
+{
+    struct Case {
+        const char* name;
+        int kind, value1, value2;
+        const char* line1;
+        const char* line2;
+    };
+    const Case cases[] = {
+        {"hint", RequestMessage, 8, 0, "SOMETIMES THERE ARE HIDDEN", "PASSAGES THROUGH WALLS"},
+        {"Easter egg", RequestPickUp, 5, 0, "YOU HAVE FOUND AN", "EASTER EGG!"},
+        {"report", RequestMessage, 1, 1, "FOUND: 0%, REQUIRED: 60%", ""},
+    };
+    for (const Case& c : cases) {
+        ResetStatusBar();
+        LevelWide.requiredPercent = 60;
+        Serve(c.kind, c.value1, c.value2);
+        EXPECT_STREQ(StatusBar.messageLines[0], c.line1) << c.name;
+        EXPECT_STREQ(StatusBar.messageLines[1], c.line2) << c.name;
+    }
+    ResetStatusBar();
+}

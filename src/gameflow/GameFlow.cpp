@@ -100,7 +100,8 @@ void EnterState()
         Flow.RecordingLength = old == 0 ? IntroLongFrames : IntroShortFrames;
         if (Links.StartRecording)
             Links.StartRecording(old == 0 ? Recording::IntroLong : Recording::IntroShort);
-        LinkSetUpStage(StageSet::Main, 1);
+        // The player's "stage 1": the first stage of the main set.
+        LinkSetUpStage(StageSet::Main, 0);
         break;
     }
     case gsStageSelect:
@@ -636,6 +637,7 @@ void RequestState(uint8_t s)
         ComposeFrame();
         StopPlayback();
         DemoPlay = false;
+        FramedLayout = false;
         break;
     case gsIntroPlay:
         StopMusic();

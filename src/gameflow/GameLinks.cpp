@@ -3,6 +3,7 @@
 #include "content/Register.h"
 #include "content/Stages.h"
 #include "content/level/LevelTick.h"
+#include "content/messages/Recordings.h"
 #include "content/objects/Spawner.h"
 #include "gameflow/Completion.h"
 #include "gameflow/FlowLinks.h"
@@ -20,7 +21,6 @@ namespace wob {
 // may stay empty once the game has registered (a test holds the game to it).
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
-    {"FlowLinks.recording", 11},
     {"FlowLinks.menus", 13},
     {"FlowLinks.stageSelect", 13},
     {"FlowLinks.resultPages", 13},
@@ -45,6 +45,17 @@ const PlayerLinks PlayerTable{
 };
 
 const StageTableLinks StageTable{.SetUpStage = SetUpStage};
+
+void StartRecording(Recording which)
+{
+    switch (which) {
+    case Recording::Title: StartRecordingEntry(TitleRecordingEntry); break;
+    case Recording::IntroLong: StartRecordingEntry(IntroLongRecordingEntry); break;
+    case Recording::IntroShort: StartRecordingEntry(IntroShortRecordingEntry); break;
+    }
+}
+
+const RecordingLinks RecordingTable{.StartRecording = StartRecording};
 
 const StageTotalsLinks StageTotalsTable{
     .CoinsTotal = StageCoinsTotal,
@@ -87,6 +98,7 @@ void RegisterGame()
     RegisterHero();
     RegisterLinks(PlayerTable);
     RegisterLinks(SaveFileTable);
+    RegisterLinks(RecordingTable);
 }
 
 int OpenIssueFor(const std::string& group)

@@ -129,8 +129,12 @@ void PausePlayback()
 
 void ResumePlayback() { gPlayback.on = gPlayback.saved; }
 
+uint32_t ButtonReads[7] = {};
+
 bool ReadButton(int channel, bool live)
 {
+    if (channel >= 1 && channel <= 6)
+        ++ButtonReads[channel];
     if (channel <= 1 || channel > 6 || !gPlayback.on)
         return live;
     const int ch = channel - 2; // down is the first recorded channel

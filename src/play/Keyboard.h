@@ -53,6 +53,9 @@ void PausePlayback();
 void ResumePlayback();
 // Channels 1 up, 2 down, 3 left, 4 right, 5 jump, 6 run.
 bool ReadButton(int channel, bool live);
+// ReadButton calls so far, by channel (index 1..6): the recording tool
+// counts the duck's control ticks with them.
+extern uint32_t ButtonReads[7];
 
 } // namespace wob
 

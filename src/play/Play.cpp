@@ -358,6 +358,8 @@ void EnterLevel()
             SetColourClamped(231 + i, 17 * i, 12 * i + 1, 8 * i - 1);
     }
     SetStatusSplit(DemoPlay ? 16 : 32);
+    // The title scene is shown in its frame.
+    FramedLayout = DemoPlay;
     Level.BlueFlash = Level.GlowFlash = -1;
     Level.FadeIn = true;
     Level.FadeStep = 24;

@@ -5,6 +5,7 @@
 #include "content/boss/Boss.h"
 #include "content/level/LevelState.h"
 #include "content/level/SoundCues.h"
+#include "content/messages/Messages.h"
 #include "content/objects/ObjectTypes.h"
 #include "content/statusbar/StatusBar.h"
 #include "data/Settings.h"
@@ -20,6 +21,7 @@
 #include "play/levels/GameRandom.h"
 #include "play/objects/Objects.h"
 #include "video/Blocks.h"
+#include "video/Screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,9 +58,6 @@ void Make(T type, int x, int y, int vx = 0, int vy = 0, int appearDelay = 0)
 
 bool InShowPlay() { return DemoPlay || IntroPlay; }
 
-// Parts that belong to subsystems still to come; each is called where the
-// game calls it and does nothing yet.
-void ShowMessage(int /*message*/, int /*variant*/) {}
 
 // ---------------------------------------------------------------------------
 // Stage start
@@ -314,6 +313,16 @@ void BossMusicStep()
         LevelWide.bossMusicOn = true;
         delay = 0;
     }
+}
+
+// The display was blanked: the title scene puts its frame back.
+void DecorationStep()
+{
+    if (!DisplayCleared)
+        return;
+    if (DemoPlay)
+        DrawFramedDecoration();
+    DisplayCleared = false;
 }
 
 void FoundPercentStep()
@@ -583,7 +592,7 @@ void LevelTick()
     ++LevelWide.frameCount;
     BossPaletteStep();
     BossMusicStep();
-    // The framed decoration of the title scene comes with the messages.
+    DecorationStep();
     FoundPercentStep();
     HeroModeStep();
     BonusWordStep();

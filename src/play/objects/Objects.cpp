@@ -6,6 +6,7 @@
 #include "play/Camera.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
+#include "play/PlayModes.h"
 #include "play/levels/GameRandom.h"
 #include "play/levels/LevelMap.h"
 #include "play/objects/ObjectsInternal.h"
@@ -593,6 +594,10 @@ void PrepareObjects(int startColumn, int startRow)
     ClearRearmList();
     ResetObjects();
     ClearSpawnRequests();
+    // Creatures speed up by the object frame counter; a recording plays
+    // the same way only if they start counting afresh with it.
+    if (DemoPlay || IntroPlay)
+        FrameCount = 0;
 }
 
 void QueueRequest(int kind, int value1, int value2, int delay, int x, int y)
