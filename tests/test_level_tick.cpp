@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,9 @@ const ModePictureCase ModePictureCases[] = {
     {"dying: knocked silly on the way up", ModeDying, 16, &HeroHurt, (40 + 17 * (16 - 80) / 2) / 16},
     {"dying: himself near the top", ModeDying, 40, nullptr, (40 + 41 * (40 - 80) / 2) / 16},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ModePictureCase& c, std::ostream* os) { *os << c.name; }
 
 class ModePictures : public LevelTickTest, public ::testing::WithParamInterface<ModePictureCase> {};
 

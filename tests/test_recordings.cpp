@@ -91,6 +91,34 @@ TEST(Recordings, TitleSceneReplaysTheSameWayEveryTime)
     fs::remove_all(dir);
 }
 
+// Left alone, the game goes round by itself: the title's duck walks out
+// through the exit on the high meadow, the demonstration plays until its
+// recording runs out, and the logo brings the title back.
+TEST(Recordings, LeftAloneTheTitleHandsOverToTheDemonstrationAndBack)
+{
+    const fs::path dir = TempDir("cycle");
+    const fs::path trace = dir / "cycle.jsonl";
+    const wobtest::GameRun r = wobtest::RunGame("--headless --program-dir " + std::string(WOB_GAME_DIR) +
+                                                    " --frames 6000 --trace " + trace.string(),
+                                                dir / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> states;
+    std::istringstream in(wobtest::Slurp(trace));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find("\"state\":");
+        if (at == std::string::npos)
+            continue;
+        const int state = std::stoi(line.substr(at + 8, 3));
+        // State 0 is the one-frame hand-over between states.
+        if (state != 0 && (states.empty() || states.back() != state))
+            states.push_back(state);
+    }
+    const std::vector<int> cycle = {2, 3, 4, 2, 3};
+    EXPECT_EQ(states, cycle) << "logo 2, title 3, demonstration 4";
+    fs::remove_all(dir);
+}
+
 // The demonstration as the game flow enters it, in this process with the
 // archive the build made: the duck's place and mode, and the game state,
 // every frame.

@@ -537,7 +537,10 @@ void Leaving()
         if (!InShowPlay())
             LevelMusicCommand(HookMusicFinish);
     }
-    if (counter == 222 && IsMusicPlaying())
+    // The walk holds for the finish music. The title scene and the
+    // demonstration ask for none and keep their own piece playing, so there
+    // nothing is waited for: otherwise the title would never hand over.
+    if (counter == 222 && !InShowPlay() && IsMusicPlaying())
         return;
     if (counter == 223)
         RequestFadeOut();
