@@ -295,65 +295,42 @@ TEST_F(BackdropDrawingTest, SnowfallDrawsItsNearGroupsInTheirColoursAndFalls)
 // ---------------------------------------------------------------------------
 // The game's own scripts
 
-TEST_F(BackdropDrawingTest, EverySectionOfTheBuiltStagesPaintsAFinishedPicture)
+TEST_F(BackdropDrawingTest, EverySectionTheStageTableNamesPaintsAFinishedPicture)
 {
-    struct Stage {
-        StageSet set;
-        int number;
-    };
-    // The stages whose levels are built.
-    const Stage stages[] = {{StageSet::Title, 0}, {StageSet::Training, 0}, {StageSet::Training, 1}, {StageSet::Main, 0}};
-    for (const Stage& stage : stages) {
-        const StageEntry* entry = FindStage(stage.set, stage.number);
-        ASSERT_NE(entry, nullptr);
-        for (int section = 0; section < 4; ++section) {
-            if (entry->descriptor.sectionScript[section] == 0)
-                continue;
-            SCOPED_TRACE(::testing::Message() << "stage " << static_cast<int>(stage.set) << ":" << stage.number
-                                              << " section " << section);
-            CurrentLevel = entry->descriptor;
-            std::memset(BackdropImage, 0, sizeof BackdropImage);
-            RunBackdropScript(section);
-            EXPECT_TRUE(Backdrop.mode == BackdropPicture || Backdrop.mode == BackdropBands);
-            EXPECT_TRUE(Backdrop.complete) << "the script is read to its end";
-            // A painted picture: many colours, none of them the empty 0.
-            std::set<int> colours;
-            int empty = 0;
-            for (int r = 0; r < 256; ++r)
-                for (int c = r % 3; c < 256; c += 3) {
-                    const int p = ReadBackdropPixel(r, c);
-                    colours.insert(p);
-                    empty += p == 0;
-                }
-            EXPECT_GT(colours.size(), 8u);
-            EXPECT_EQ(empty, 0);
-            if (Backdrop.mode == BackdropBands)
-                EXPECT_GT(Backdrop.bandCount, 0);
-        }
-    }
-}
-
-TEST_F(BackdropDrawingTest, EveryScriptTheStageTableNamesIsBuiltOrShowsItsFill)
-{
-    // A number without a script yet leaves the section's plain colour; a
-    // written script is read to its end.
-    const BackdropLibrary& lib = GameBackdrops;
     for (StageSet set : {StageSet::Title, StageSet::Training, StageSet::Main, StageSet::Expansion})
-        for (int n = 0; n < 18; ++n) {
-            const StageEntry* entry = FindStage(set, n);
+        for (int number = 0; number < 18; ++number) {
+            const StageEntry* entry = FindStage(set, number);
             if (!entry)
                 continue;
             for (int section = 0; section < 4; ++section) {
-                const int number = entry->descriptor.sectionScript[section];
-                if (number == 0)
+                if (entry->descriptor.sectionScript[section] == 0)
                     continue;
+                SCOPED_TRACE(::testing::Message() << "stage " << static_cast<int>(set) << ":" << number << " section "
+                                                  << section << " script " << entry->descriptor.sectionScript[section]);
                 CurrentLevel = entry->descriptor;
+                std::memset(BackdropImage, 0, sizeof BackdropImage);
+                SetPalette(CurrentLevel.palette); // as the play step does before a section
                 RunBackdropScript(section);
-                const bool written = number < lib.sectionCount && lib.sections[number].data;
-                SCOPED_TRACE(number);
-                EXPECT_EQ(Backdrop.mode != BackdropNone, written);
-                if (written)
-                    EXPECT_TRUE(Backdrop.complete);
+                ASSERT_TRUE(Backdrop.mode == BackdropPicture || Backdrop.mode == BackdropBands);
+                EXPECT_TRUE(Backdrop.complete) << "the script is read to its end";
+                // A painted picture: many colours, none of them the empty 0.
+                std::set<int> colours;
+                int empty = 0;
+                for (int r = 0; r < 256; ++r)
+                    for (int c = r % 3; c < 256; c += 3) {
+                        const int p = ReadBackdropPixel(r, c);
+                        colours.insert(p);
+                        empty += p == 0;
+                    }
+                EXPECT_GT(colours.size(), 8u);
+                EXPECT_EQ(empty, 0);
+                if (Backdrop.mode == BackdropBands)
+                    EXPECT_GT(Backdrop.bandCount, 0);
+                // Snow is drawn in 243..247: where it falls those must be
+                // pale enough to read as snow.
+                if (CurrentLevel.particles)
+                    for (int colour = 243; colour <= 247; ++colour)
+                        EXPECT_GE(ColourBrightness(colour), 150) << colour;
             }
         }
 }

@@ -457,6 +457,24 @@ TEST_F(BackdropScriptTest, AScriptCutAnywhereStopsWhereItEnds)
     }
 }
 
+TEST_F(BackdropScriptTest, AScriptAskingForEndlessPaintingStopsInsteadOfHangingTheFade)
+{
+    // 65535 rectangles of the whole picture: billions of writes.
+    Script s = Head(BackdropPicture, 1, 0);
+    Empty(s, 1);
+    s.Byte(1).Word(65535).Bytes({0, 0, 0, 0, 0, 0}).Ref(0).Bytes({5, 0});
+    Empty(s, 7);
+    Paint(s);
+    EXPECT_FALSE(Backdrop.complete);
+    EXPECT_EQ(ReadBackdropPixel(0, 0), 5) << "it painted until the work ran out";
+    // The next script starts with its full allowance.
+    Script plain = Head(BackdropPicture, 1, 9);
+    Empty(plain, AfterBackground);
+    Paint(plain);
+    EXPECT_TRUE(Backdrop.complete);
+    EXPECT_EQ(ReadBackdropPixel(200, 200), 9);
+}
+
 TEST_F(BackdropScriptTest, UnknownModesAndCommandsStopThePainting)
 {
     Script noMode = Head(0, 1, 5);

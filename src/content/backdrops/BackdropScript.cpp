@@ -19,6 +19,15 @@ namespace {
 
 const BackdropLibrary* gLibrary = &GameBackdrops;
 
+// A script runs during a fade, so its work is bounded: the game's scripts
+// stay far below this many pixel writes, and a damaged one that asks for
+// more (a million full-picture rectangles) stops painting instead of
+// holding up the game.
+constexpr int64_t PaintingWorkLimit = int64_t{1} << 26;
+int64_t gWorkLeft = PaintingWorkLimit;
+
+bool WorkExhausted() { return gWorkLeft <= 0; }
+
 // ---------------------------------------------------------------------------
 // Reading the script: every read is checked against the end, and once the
 // script has ended every further read gives 0 and the painting stops.
@@ -92,6 +101,8 @@ int ReadPixel(int row, int column)
 
 void WritePixel(int row, int column, int value)
 {
+    if (--gWorkLeft < 0)
+        return;
     const uint8_t v = static_cast<uint8_t>(value);
     switch (Backdrop.mode) {
     case BackdropNibbles:
@@ -115,7 +126,7 @@ void WritePixel(int row, int column, int value)
 
 void FillRectangle(int row, int column, int rows, int columns, int colour)
 {
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows && !WorkExhausted(); ++i)
         for (int j = 0; j < columns; ++j)
             WritePixel(row + i, column + j, colour);
 }
@@ -132,7 +143,7 @@ void FillWholePicture(int colour)
 // A sky that turns from colourB at its top row gradually into colourA.
 void Dither(int row, int column, int rows, int columns, int colourB, int colourA)
 {
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows && !WorkExhausted(); ++i)
         for (int j = 0; j < columns; ++j)
             WritePixel(row + i, column + j, GameRandom(rows) < i ? colourA : colourB);
 }
@@ -164,14 +175,14 @@ void Hill(int centre, int top, int rows, int seed, int width, int roughness, int
     int right = centre + width / 2;
     const int span = std::abs(colourA - colourB) + 1;
     const int direction = Sign(colourA - colourB);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && !WorkExhausted(); ++i) {
         if (roughness < 0 && g > 0)
             --g;
         const int u = GameRandom(g);
         const int v = GameRandom(g);
         right += stepRight;
         left -= stepLeft;
-        for (int x = left; x <= right; ++x) {
+        for (int x = left; x <= right && !WorkExhausted(); ++x) {
             int value = colourB + direction * (span * (x - left) / (right - left + 1));
             if (GameRandom(3) == 0)
                 value += GameRandom(2) - GameRandom(2);
@@ -205,14 +216,14 @@ void Pyramid(int centre, int top, int rows, int split, int stepWidth, int stepRo
     int left = centre + stepWidth / 2 - stepWidth;
     int right = centre + stepWidth / 2;
     const int noise = std::abs(colourRight - colourLeft + 1) / 2;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && !WorkExhausted(); ++i) {
         const bool stepRow = stepRows == 0 ? i == 0 : i % stepRows == 0;
         if (stepRow && i != 0) {
             left -= stepWidth;
             right += stepWidth;
         }
         const int n = stepRow ? noise : 0;
-        for (int x = left; x <= right; ++x) {
+        for (int x = left; x <= right && !WorkExhausted(); ++x) {
             const int f = (x - left) * 255 / (right - left + 1);
             const int value = f < split ? colourLeft + GameRandom(n) : colourRight - GameRandom(n);
             WritePixel(top + i, x, value);
@@ -258,7 +269,7 @@ void Vein(const int f[9])
     int y = GameRandom(256);
     bool vertical = GameRandom(2) == 0;
     const int brush = colour + fade - 1;
-    for (int s = 0; s < segments; ++s, vertical = !vertical) {
+    for (int s = 0; s < segments && !WorkExhausted(); ++s, vertical = !vertical) {
         const int direction = GameRandom(2) ? 1 : -1;
         if (vertical) {
             const int steps = GameRandom(vRange) + vBase;
@@ -421,7 +432,7 @@ void ScatteredStampRecords(ScriptReader& in)
         if (in.ended)
             return;
         const int rowChoices = RowChoices(rowRange, width, height, picture);
-        for (int t = 0; t < count; ++t) {
+        for (int t = 0; t < count && !WorkExhausted(); ++t) {
             const int c = GameRandom(columnRange);
             const int r = GameRandom(rowChoices);
             const int shade = GameRandom(colourRange);
@@ -444,7 +455,8 @@ void ConditionalStampRecords(ScriptReader& in)
         if (in.ended)
             return;
         const int rowChoices = RowChoices(rowRange, width, height, picture);
-        for (int t = 0; t < count; ++t) {
+        for (int t = 0; t < count && !WorkExhausted(); ++t) {
+            --gWorkLeft; // a stamp that does not land still costs its look
             const int c = GameRandom(columnRange);
             const int r = GameRandom(rowChoices);
             const int shade = GameRandom(colourRange);
@@ -480,7 +492,8 @@ void ScatterRecords(ScriptReader& in)
 // the pixels of that range around it.
 void Smooth(int count, int column, int row, int columnRange, int rowRange, int low, int high)
 {
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < count && !WorkExhausted(); ++t) {
+        gWorkLeft -= 25; // the look round the pixel
         const int c = GameRandom(columnRange);
         const int r = GameRandom(rowRange);
         const int R = row + r, C = column + c;
@@ -647,6 +660,7 @@ void WriteBackdropPixel(int row, int column, int value) { WritePixel(row, column
 
 void PaintBackdrop(const uint8_t* script, size_t size, const uint8_t* extra, size_t extraSize, int bandOffset)
 {
+    gWorkLeft = PaintingWorkLimit;
     ScriptReader in{script, script ? size : 0};
     Backdrop.bandCount = 0;
     Backdrop.overlayCount = 0;
@@ -677,7 +691,7 @@ void PaintBackdrop(const uint8_t* script, size_t size, const uint8_t* extra, siz
         RunExtraScript(more);
         complete = complete && !more.ended;
     }
-    Backdrop.complete = complete;
+    Backdrop.complete = complete && !WorkExhausted();
 }
 
 void ScatterSnow()
