@@ -84,7 +84,7 @@ TEST_F(LinksTest, StartUpSaysEveryEmptyEntryOnItsOwnLine)
     for (const EmptyLink& link : EmptyLinks())
         expected += "wobbert2: not built yet: " + DescribeEmptyLink(link) + "\n";
     EXPECT_EQ(said, expected);
-    EXPECT_NE(said.find("wobbert2: not built yet: PlayLinks.backdrops.UpdateBands (issue #12)\n"), std::string::npos);
+    EXPECT_EQ(said.find("PlayLinks.backdrops"), std::string::npos);
     EXPECT_NE(said.find("wobbert2: not built yet: FlowLinks.menus.MenuStep (issue #13)\n"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #include "content/Register.h"
 
 #include "content/BlockGraphics.h"
+#include "content/backdrops/BackdropDrawing.h"
 #include "content/objects/Spawner.h"
 #include "content/statusbar/StatusBar.h"
 #include "play/PlayLinks.h"
@@ -24,6 +25,7 @@ void RegisterLevelContent()
     RegisterLinks(CreditLineTable);
     RegisterSpawner();
     RegisterStatusBar();
+    RegisterBackdrops();
 }
 
 } // namespace wob

@@ -20,7 +20,6 @@ namespace wob {
 // What no subsystem provides yet, by the issue that brings it. Nothing else
 // may stay empty once the game has registered (a test holds the game to it).
 const OpenLinkGroup OpenLinkGroups[] = {
-    {"PlayLinks.backdrops", 12},
     {"FlowLinks.menus", 13},
     {"FlowLinks.stageSelect", 13},
     {"FlowLinks.resultPages", 13},

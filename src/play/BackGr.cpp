@@ -39,12 +39,36 @@ void ForEachViewCell(Visit visit)
 int CellX(int i) { return (Camera.cellX + i) * CellWidth; }
 int CellY(int j) { return (Camera.cellY + j) * CellHeight; }
 
+bool NeedsFill(const BlockRecord& b) { return !IsOpaque(b.LayerA) && !IsOpaque(b.LayerB); }
+
+// In band mode the interior cells of a row are filled run by run, so that
+// each page row's scanline word is decoded once per run.
+void FillScanlineRuns(int i, int j, int& runStart)
+{
+    const int endColumn = EndBlockColumn();
+    const bool fill = NeedsFill(ViewBlockCache[j][i]);
+    if (fill && runStart < 0)
+        runStart = i;
+    const bool last = i == endColumn - 1;
+    if (runStart >= 0 && (!fill || last)) {
+        const int end = fill ? i + 1 : i;
+        FillScanlineRun(CellX(runStart), CellY(j), end - runStart);
+        runStart = -1;
+    }
+}
+
 void BackdropFills()
 {
     const bool full = GameSettings.Background || DemoPlay;
-    ForEachViewCell([full](int i, int j, bool ring) {
+    const bool bands = full && CurrentLevel.backdropMode == 4 && PlayHooks.FillBackdropCell;
+    int runStart = -1;
+    ForEachViewCell([full, bands, &runStart](int i, int j, bool ring) {
+        if (bands && !ring) {
+            FillScanlineRuns(i, j, runStart);
+            return;
+        }
         const BlockRecord& b = ViewBlockCache[j][i];
-        if (IsOpaque(b.LayerA) || IsOpaque(b.LayerB))
+        if (!NeedsFill(b))
             return;
         const int x = CellX(i), y = CellY(j);
         if (full && PlayHooks.FillBackdropCell && PlayHooks.FillBackdropCell(x, y, ring))
@@ -83,6 +107,23 @@ void Overlays()
 }
 
 } // namespace
+
+void DrawOneCell(int column, int row)
+{
+    const int keepX = PageOriginX() + FineScroll(), keepY = PageOriginY();
+    const int keepDivX = BackdropDivX, keepDivY = BackdropDivY;
+    const int x = column * CellWidth, y = row * CellHeight;
+    SetPageOrigin(x, y);
+    BackdropDivX = BackdropDivY = 0;
+    const BlockRecord block = GetBlock(column, row);
+    if (NeedsFill(block) && !(PlayHooks.FillBackdropCell && PlayHooks.FillBackdropCell(x, y, true)))
+        FillPageBlockClipped(x, y, CurrentLevel.fillColour);
+    DrawCellBlocks(x, y, block, true);
+    DrawCellForeground(x, y, block, true);
+    BackdropDivX = keepDivX;
+    BackdropDivY = keepDivY;
+    SetPageOrigin(keepX, keepY);
+}
 
 void DrawBackLayers()
 {

@@ -276,12 +276,19 @@ inline void ScanlineRow(uint8_t* d, const ScanlineRecord& rec, int screenColumn,
     else
         BackdropRow(d, rec.base >> 8, (rec.base & 0xFF) + screenColumn, width);
     if (rec.overlay) {
+        // In stretches that do not wrap, so the see-through test runs over
+        // plain arrays.
         const uint8_t* s = BackdropImage + (rec.overlay >> 8) * BackdropSize;
-        const int column = (rec.overlay & 0xFF) + screenColumn;
-        for (int i = 0; i < width; ++i) {
-            const uint8_t p = s[(column + i) & 0xFF];
-            if (p < 0xF0)
-                d[i] = p;
+        int column = ((rec.overlay & 0xFF) + screenColumn) & 0xFF;
+        int left = width;
+        while (left > 0) {
+            const int n = left < BackdropSize - column ? left : BackdropSize - column;
+            const uint8_t* from = s + column;
+            for (int i = 0; i < n; ++i)
+                d[i] = from[i] < 0xF0 ? from[i] : d[i];
+            d += n;
+            left -= n;
+            column = 0;
         }
     }
 }
