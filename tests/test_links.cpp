@@ -85,7 +85,7 @@ TEST_F(LinksTest, StartUpSaysEveryEmptyEntryOnItsOwnLine)
         expected += "wobbert2: not built yet: " + DescribeEmptyLink(link) + "\n";
     EXPECT_EQ(said, expected);
     EXPECT_NE(said.find("wobbert2: not built yet: PlayLinks.backdrops.UpdateBands (issue #12)\n"), std::string::npos);
-    EXPECT_NE(said.find("wobbert2: not built yet: FlowLinks.menus.MenuStep (issue #13)\n"), std::string::npos);
+    EXPECT_NE(said.find("wobbert2: not built yet: FlowLinks.recording.StartRecording (issue #11)\n"), std::string::npos);
 }
 
 TEST_F(LinksTest, ATableFillsItsWholeGroupAndAnEntryWithoutIssueIsNamedSo)

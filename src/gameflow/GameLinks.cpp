@@ -8,6 +8,8 @@
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/SaveFiles.h"
+#include "gameflow/menus/Menus.h"
+#include "gameflow/select/Pages.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
 #include "play/hero/Hero.h"
@@ -21,10 +23,6 @@ namespace wob {
 const OpenLinkGroup OpenLinkGroups[] = {
     {"PlayLinks.backdrops", 12},
     {"FlowLinks.recording", 11},
-    {"FlowLinks.menus", 13},
-    {"FlowLinks.stageSelect", 13},
-    {"FlowLinks.resultPages", 13},
-    {"FlowLinks.highScores", 13},
 };
 const int OpenLinkGroupCount = sizeof OpenLinkGroups / sizeof OpenLinkGroups[0];
 
@@ -87,6 +85,8 @@ void RegisterGame()
     RegisterHero();
     RegisterLinks(PlayerTable);
     RegisterLinks(SaveFileTable);
+    RegisterMenus();
+    RegisterPages();
 }
 
 int OpenIssueFor(const std::string& group)
