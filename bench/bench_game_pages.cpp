@@ -11,8 +11,11 @@
 #include "gameflow/select/Pages.h"
 #include "play/Keyboard.h"
 #include "shell/MainForm.h"
+#include "shell/Program.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -33,6 +36,7 @@ struct TitleWithMenu {
     {
         SetProgramDir(WOB_GAME_DIR);
         GameSettings = SettingsDefaults;
+        RegisterProgramLinks();
         form.FormCreate();
         for (int t = 0; t < 4000 && Menu.Page == PageNone; ++t) {
             if (Flow.GameState == gsTitle && Flow.FrameCounter > 460 && !KeyPressed())
@@ -50,7 +54,8 @@ void BM_MenuFrameOverTitle(benchmark::State& state)
 {
     TitleWithMenu title;
     if (!title.ok) {
-        state.SkipWithError("the main menu did not open on the title");
+        state.SkipWithError(("the main menu did not open on the title (state " + std::to_string(Flow.GameState) +
+                             ", frame " + std::to_string(Flow.FrameCounter) + ")").c_str());
         return;
     }
     for (auto _ : state) {
@@ -80,6 +85,7 @@ void PrepareSlot()
 
 void BM_StageSelectFrame(benchmark::State& state)
 {
+    RegisterProgramLinks();
     QuietDevice device;
     TMainForm form(device);
     form.FormCreate();
@@ -97,6 +103,7 @@ BENCHMARK(BM_StageSelectFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_StageSelectSetUp(benchmark::State& state)
 {
+    RegisterProgramLinks();
     QuietDevice device;
     TMainForm form(device);
     form.FormCreate();
