@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,30 +39,42 @@ struct TitleWithMenu {
         GameSettings = SettingsDefaults;
         RegisterProgramLinks();
         form.FormCreate();
-        for (int t = 0; t < 4000 && Menu.Page == PageNone; ++t) {
+        for (int t = 0; t < 4000 && !InMenu(); ++t) {
             if (Flow.GameState == gsTitle && Flow.FrameCounter > 460 && !KeyPressed())
                 KeyEvent(VkReturn, true);
             form.DXTimerTimer();
             form.PassTime(AudioUnitsPerTick);
         }
         KeyEvent(VkReturn, false);
-        ok = Menu.Page == PageMain;
+        ok = InMenu();
     }
-    ~TitleWithMenu() { form.FormClose(); }
+    static bool InMenu() { return Flow.GameState == gsTitle && Menu.Page == PageMain; }
 };
 
 void BM_MenuFrameOverTitle(benchmark::State& state)
 {
-    TitleWithMenu title;
-    if (!title.ok) {
+    auto title = std::make_unique<TitleWithMenu>();
+    if (!title->ok) {
         state.SkipWithError(("the main menu did not open on the title (state " + std::to_string(Flow.GameState) +
                              ", frame " + std::to_string(Flow.FrameCounter) + ")").c_str());
         return;
     }
+    int64_t drawn = 0;
     for (auto _ : state) {
-        Menu.BoxDrawn = false; // the scene, the box and its items again, then the cursor
-        title.form.DXTimerTimer();
+        // Every measured frame draws the scene once more, the box and its
+        // items, then the cursor; the scene advances a frame each time, so
+        // when the attract play has run out the title starts over, unmeasured.
+        if (!TitleWithMenu::InMenu()) {
+            state.PauseTiming();
+            title = std::make_unique<TitleWithMenu>();
+            state.ResumeTiming();
+        }
+        Menu.BoxDrawn = false;
+        title->form.DXTimerTimer();
+        drawn += Menu.BoxDrawn && TitleWithMenu::InMenu();
     }
+    // Near 1 when the measured frames drew the box over the title.
+    state.counters["box_drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MenuFrameOverTitle)->Unit(benchmark::kMicrosecond);
 

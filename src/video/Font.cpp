@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace wob {
 
@@ -16,6 +18,52 @@ constexpr int FontEntry = 7;
 constexpr int TitleLogoEntry = 6;
 
 FontBufferContents Holds = FontBufferContents::Nothing;
+
+// The font and the title logo trade places in the buffer on every frame that
+// draws a menu over the title scene. Each is read from the archive once and
+// kept, for as long as the archive is the same file, unchanged.
+struct KeptEntry {
+    std::string path;
+    std::filesystem::file_time_type written{};
+    uintmax_t size = 0;
+    uint32_t got = 0;
+    bool valid = false;
+    uint8_t bytes[FontDataSize] = {};
+};
+KeptEntry KeptFont, KeptLogo;
+
+bool SameArchive(const KeptEntry& kept, std::filesystem::file_time_type& written, uintmax_t& size)
+{
+    std::error_code error;
+    written = std::filesystem::last_write_time(DataFilePath(), error);
+    if (error)
+        return false;
+    size = std::filesystem::file_size(DataFilePath(), error);
+    if (error)
+        return false;
+    return kept.valid && kept.path == DataFilePath() && kept.written == written && kept.size == size;
+}
+
+bool ReadKeptEntry(KeptEntry& kept, int entry, uint8_t* buffer, uint32_t& got)
+{
+    std::filesystem::file_time_type written{};
+    uintmax_t size = 0;
+    if (SameArchive(kept, written, size)) {
+        std::memcpy(buffer, kept.bytes, kept.got);
+        got = kept.got;
+        return true;
+    }
+    kept.valid = false;
+    if (!ReadEntry(entry, buffer, got, FontDataSize))
+        return false;
+    kept.path = DataFilePath();
+    kept.written = written;
+    kept.size = size;
+    kept.got = got;
+    std::memcpy(kept.bytes, buffer, got);
+    kept.valid = size != 0;
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Pictures drawn as text, one string per row. Each character stands for a
@@ -180,7 +228,7 @@ FontBufferContents FontBufferHolds() { return Holds; }
 bool LoadFont()
 {
     uint32_t got = 0;
-    const bool ok = ReadEntry(FontEntry, FontData, got, FontDataSize) && got == FontDataSize;
+    const bool ok = ReadKeptEntry(KeptFont, FontEntry, FontData, got) && got == FontDataSize;
     if (!ok) {
         std::memset(FontData, 0, sizeof FontData);
         Holds = FontBufferContents::Nothing;
@@ -193,7 +241,7 @@ bool LoadFont()
 bool LoadTitleLogo()
 {
     uint32_t got = 0;
-    const bool ok = ReadEntry(TitleLogoEntry, FontData, got, FontDataSize) && got >= TitleLogoSize;
+    const bool ok = ReadKeptEntry(KeptLogo, TitleLogoEntry, FontData, got) && got >= TitleLogoSize;
     if (!ok)
         std::memset(FontData, 0, TitleLogoSize);
     Holds = FontBufferContents::Logo;
