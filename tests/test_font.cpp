@@ -435,8 +435,9 @@ TEST(BuiltInGlyphs, KeepToTheirSizesAndColours)
 
 } // namespace
 
-// The font is kept after its first reading; an archive that changed since
-// (another file, or the same file written again) is read anew.
+// The font is kept after its first reading; an archive that may have become
+// another one since (a new program folder, a new check of the archive) is
+// read anew.
 TEST_F(FontTest, AChangedArchiveIsReadAgain)
 {
     namespace fs = std::filesystem;
@@ -450,9 +451,13 @@ TEST_F(FontTest, AChangedArchiveIsReadAgain)
     // The archive cut short before the font: a reading fails, a kept copy
     // would not.
     fs::resize_file(dir / "DATA.DAT", 30000);
-    EXPECT_FALSE(LoadFont()) << "the changed archive was read, not the kept copy";
-
+    EXPECT_TRUE(LoadFont()) << "the kept copy, until the archive is checked again";
+    EXPECT_FALSE(CheckDataFile());
+    EXPECT_FALSE(LoadFont()) << "the checked archive is read, not the kept copy";
     SetProgramDir(WOB_GAME_DIR);
-    EXPECT_TRUE(LoadFont());
+    EXPECT_TRUE(LoadFont()) << "another folder's archive is read";
+    SetProgramDir(dir.string());
+    EXPECT_FALSE(LoadFont());
+    SetProgramDir(WOB_GAME_DIR);
     fs::remove_all(dir);
 }

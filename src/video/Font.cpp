@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 namespace wob {
 
@@ -21,34 +19,18 @@ FontBufferContents Holds = FontBufferContents::Nothing;
 
 // The font and the title logo trade places in the buffer on every frame that
 // draws a menu over the title scene. Each is read from the archive once and
-// kept, for as long as the archive is the same file, unchanged.
+// kept until the archive may have become another one.
 struct KeptEntry {
-    std::string path;
-    std::filesystem::file_time_type written{};
-    uintmax_t size = 0;
+    uint32_t generation = 0;
     uint32_t got = 0;
     bool valid = false;
     uint8_t bytes[FontDataSize] = {};
 };
 KeptEntry KeptFont, KeptLogo;
 
-bool SameArchive(const KeptEntry& kept, std::filesystem::file_time_type& written, uintmax_t& size)
-{
-    std::error_code error;
-    written = std::filesystem::last_write_time(DataFilePath(), error);
-    if (error)
-        return false;
-    size = std::filesystem::file_size(DataFilePath(), error);
-    if (error)
-        return false;
-    return kept.valid && kept.path == DataFilePath() && kept.written == written && kept.size == size;
-}
-
 bool ReadKeptEntry(KeptEntry& kept, int entry, uint8_t* buffer, uint32_t& got)
 {
-    std::filesystem::file_time_type written{};
-    uintmax_t size = 0;
-    if (SameArchive(kept, written, size)) {
+    if (kept.valid && kept.generation == ArchiveGeneration()) {
         std::memcpy(buffer, kept.bytes, kept.got);
         got = kept.got;
         return true;
@@ -56,12 +38,10 @@ bool ReadKeptEntry(KeptEntry& kept, int entry, uint8_t* buffer, uint32_t& got)
     kept.valid = false;
     if (!ReadEntry(entry, buffer, got, FontDataSize))
         return false;
-    kept.path = DataFilePath();
-    kept.written = written;
-    kept.size = size;
+    kept.generation = ArchiveGeneration();
     kept.got = got;
     std::memcpy(kept.bytes, buffer, got);
-    kept.valid = size != 0;
+    kept.valid = true;
     return true;
 }
 
