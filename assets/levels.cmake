@@ -30,7 +30,8 @@ foreach(stage ${WOB_STAGES})
 endforeach()
 
 # The stage-selection pictures of both level sets, in stage order; '-' is a
-# stage not made yet, whose pictures stay blank until it exists.
+# stage not made yet, shown as a drawn tile in its world's colours until it
+# exists.
 set(WOB_MAIN_PICTURE_STAGES ${WOB_GEN_DIR}/stages/main0 - - - - - - - - - - - - - - - - -)
 set(WOB_EXPANSION_PICTURE_STAGES - - - - - - - - - - - - - - - - - -)
 foreach(lset main expansion)
@@ -47,7 +48,7 @@ foreach(lset main expansion)
                ${WOB_GEN_DIR}/stagepics_${lset}.png
         COMMAND viewlevel pictures ${WOB_BLOCK_GRAPHICS} ${CMAKE_CURRENT_SOURCE_DIR}/palette/game.pal
                 ${WOB_GEN_DIR}/stagepics_${lset}_first.bin ${WOB_GEN_DIR}/stagepics_${lset}_reached.bin
-                ${WOB_GEN_DIR}/stagepics_${lset}.png ${stages}
+                ${WOB_GEN_DIR}/stagepics_${lset}.png ${lset} ${stages}
         DEPENDS viewlevel ${WOB_BLOCK_GRAPHICS} ${CMAKE_CURRENT_SOURCE_DIR}/palette/game.pal ${deps}
         COMMENT "Painting the ${lset} stage pictures"
         VERBATIM)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -431,3 +434,30 @@ TEST(BuiltInGlyphs, KeepToTheirSizesAndColours)
 }
 
 } // namespace
+
+// The font is kept after its first reading; an archive that may have become
+// another one since (a new program folder, a new check of the archive) is
+// read anew.
+TEST_F(FontTest, AChangedArchiveIsReadAgain)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("wob_font_kept_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT", fs::copy_options::overwrite_existing);
+    SetProgramDir(dir.string());
+    ASSERT_TRUE(LoadFont());
+    ASSERT_TRUE(LoadFont()) << "kept";
+
+    // The archive cut short before the font: a reading fails, a kept copy
+    // would not.
+    fs::resize_file(dir / "DATA.DAT", 30000);
+    EXPECT_TRUE(LoadFont()) << "the kept copy, until the archive is checked again";
+    EXPECT_FALSE(CheckDataFile());
+    EXPECT_FALSE(LoadFont()) << "the checked archive is read, not the kept copy";
+    SetProgramDir(WOB_GAME_DIR);
+    EXPECT_TRUE(LoadFont()) << "another folder's archive is read";
+    SetProgramDir(dir.string());
+    EXPECT_FALSE(LoadFont());
+    SetProgramDir(WOB_GAME_DIR);
+    fs::remove_all(dir);
+}

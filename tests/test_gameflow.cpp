@@ -38,16 +38,21 @@ TEST_F(GameFlowTest, AMissingArchiveStopsBeforeTheSaveFilesAndSettings)
 
 TEST_F(GameFlowTest, TitleOpensTheMenuOnlyAfterFrame315)
 {
+    // The menu also waits for the attract level's fade-in: the title's runs
+    // 450 frames, so with the real level Enter at 316 opens nothing yet.
     struct Case {
         int frame;          // FrameCounter when the key is seen
         uint16_t key;
+        bool fadeInDone;
         int expectedPage;   // 0: nothing opens
     } cases[] = {
-        {300, VkReturn, 0}, {315, VkReturn, 0}, {316, VkReturn, 1},
-        {316, VkEscape, 31}, {400, VkSpace, 1}, {400, 'X', 0}, {400, VkHome, 1},
+        {300, VkReturn, true, 0}, {315, VkReturn, true, 0}, {316, VkReturn, true, 1},
+        {316, VkEscape, true, 31}, {400, VkSpace, true, 1}, {400, 'X', true, 0}, {400, VkHome, true, 1},
+        {316, VkReturn, false, 0}, {449, VkEscape, false, 0},
     };
     for (const Case& c : cases) {
         SetUp();
+        fakes.fadeInDone = c.fadeInDone;
         InitScreen();
         ASSERT_TRUE(StepUntilState(gsTitle, 1000)) << "logo is left at once without a logo picture";
         while (Flow.FrameCounter < c.frame)
@@ -84,6 +89,33 @@ TEST_F(GameFlowTest, TitleRestartsOnAKeyAfterFrame1400)
     Step();
     EXPECT_EQ(Flow.GameState, gsTitle);
     EXPECT_EQ(Flow.FrameCounter, 1);
+}
+
+TEST_F(GameFlowTest, LettingGoOfTheKeyThrownAwayOnFrame1400DoesNotRestartTheTitle)
+{
+    InitScreen();
+    ASSERT_TRUE(StepUntilState(gsTitle, 1000));
+    fakes.fadeInDone = false;
+    fakes.fadeOutDone = false;
+    while (Flow.FrameCounter < 1400)
+        Step();
+    PressKey(VkReturn);
+    Step(); // frame 1400: thrown away
+    Step();
+    KeyEvent(VkReturn, false); // the release, two frames on
+    Step(30);
+    EXPECT_EQ(Flow.GameState, gsTitle) << "a release is not a press";
+    EXPECT_FALSE(Flow.TitleRestarting);
+
+    // A quick tap: pressed and let go while the closing fade runs.
+    PressKey(VkReturn);
+    Step();
+    KeyEvent(VkReturn, false);
+    Step(10);
+    EXPECT_EQ(Flow.GameState, gsTitle);
+    fakes.fadeOutDone = true; // the fade completes with the key long let go
+    Step();
+    EXPECT_EQ(Flow.PendingState, gsTitle);
 }
 
 TEST_F(GameFlowTest, DemonstrationAlternatesItsRecordings)

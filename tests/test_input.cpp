@@ -5,6 +5,7 @@
 
 #include "data/KeyChoices.h"
 #include "data/PackedStream.h"
+#include "gameflow/menus/Menus.h"
 #include "play/levels/GameRandom.h"
 #include "shell/MainForm.h"
 #include "ui/WindowMenus.h"
@@ -257,4 +258,38 @@ TEST_F(GameFlowTest, CtrlKeysUseTheMenuHandlers)
     const int16_t slowDown = GameSettings.SlowDown;
     form.FormKeyDown('H', true, false, false);
     EXPECT_EQ(GameSettings.SlowDown, slowDown) << "a key touches only its own setting";
+}
+
+TEST_F(GameFlowTest, GameMenuSettingsReachTheWindowOnTheNextTick)
+{
+    PadDevice pad;
+    TMainForm form(pad);
+    QuietHost host;
+    WindowMenus menus(host);
+    form.SetMenus(&menus);
+    form.DXTimerTimer();
+    ASSERT_TRUE(form.ShellStarted());
+    menus.AddGraphicsDriverItems();
+
+    struct Case {
+        const char* what;
+        uint8_t page, action;
+        bool (*mirrored)(const WindowMenus&);
+    } cases[] = {
+        {"music off", PageSound, ActMusicOff, [](const WindowMenus& m) { return !m.Checked(miPlayMusic); }},
+        {"music on", PageSound, ActMusicOn, [](const WindowMenus& m) { return m.Checked(miPlayMusic); }},
+        {"sounds off", PageSound, ActSoundsOff, [](const WindowMenus& m) { return !m.Checked(miPlaySounds); }},
+        {"OpenGL", PageVideo, ActDriverOpenGL,
+         [](const WindowMenus& m) { return m.Checked(miDriverOpenGL) && !m.Checked(miDriverDirectX); }},
+        {"high quality", PageVideo, ActQualityHigh, [](const WindowMenus& m) { return m.Checked(miHighResolutionOn); }},
+        {"low quality", PageVideo, ActQualityLow, [](const WindowMenus& m) { return m.Checked(miHighResolutionOff); }},
+        {"Dutch", PageSettings, ActDutch, [](const WindowMenus& m) { return m.InstalledBar() == Dutch; }},
+    };
+    for (const Case& c : cases) {
+        OpenMenu(c.page, c.action);
+        form.DXTimerTimer();
+        EXPECT_TRUE(c.mirrored(menus)) << c.what;
+        EXPECT_EQ(WindowRequests.driver, -1) << "taken: " << c.what;
+    }
+    ResetMenus();
 }

@@ -68,10 +68,10 @@ TEST_F(LinksTest, AfterStartUpOnlyGroupsOfOpenIssuesAreEmpty)
             EXPECT_NE(OpenIssueFor(name), 0) << name << " is empty, and no open issue fills it";
         }
     }
-    for (int i = 0; i < OpenLinkGroupCount; ++i) {
-        const auto g = groups.find(OpenLinkGroups[i].group);
-        ASSERT_NE(g, groups.end()) << OpenLinkGroups[i].group << " names no group of the links";
-        EXPECT_EQ(g->second.filled, 0) << OpenLinkGroups[i].group << " is filled now: strike it from the open issues";
+    for (const OpenLinkGroup& open : OpenLinkGroups) {
+        const auto g = groups.find(open.group);
+        ASSERT_NE(g, groups.end()) << open.group << " names no group of the links";
+        EXPECT_EQ(g->second.filled, 0) << open.group << " is filled now: strike it from the open issues";
     }
     for (const EmptyLink& link : EmptyLinks())
         EXPECT_NE(link.issue, 0) << link.group << "." << link.entry;
@@ -84,8 +84,8 @@ TEST_F(LinksTest, StartUpSaysEveryEmptyEntryOnItsOwnLine)
     for (const EmptyLink& link : EmptyLinks())
         expected += "wobbert2: not built yet: " + DescribeEmptyLink(link) + "\n";
     EXPECT_EQ(said, expected);
-    EXPECT_EQ(said.find("PlayLinks.backdrops"), std::string::npos);
-    EXPECT_NE(said.find("wobbert2: not built yet: FlowLinks.menus.MenuStep (issue #13)\n"), std::string::npos);
+    // Every group is provided: the start-up says nothing.
+    EXPECT_EQ(said, "");
 }
 
 TEST_F(LinksTest, ATableFillsItsWholeGroupAndAnEntryWithoutIssueIsNamedSo)

@@ -8,7 +8,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,4 +181,141 @@ TEST_F(SaveFilesTest, ADamagedSlotEmptiesOnlyItself)
     LoadSaveFiles();
     for (int s = 0; s < SlotCount; ++s)
         EXPECT_EQ(ReadStageRecord(s, 0, 1).coins, s == 2 ? 0 : s + 1) << "slot " << s;
+}
+
+namespace {
+
+// The data lines of a container and the lines around them.
+struct ContainerLines {
+    std::vector<std::string> lines; // every line, without its line end
+    static ContainerLines Of(const std::string& text)
+    {
+        ContainerLines c;
+        std::stringstream ss(text);
+        for (std::string line; std::getline(ss, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            c.lines.push_back(line);
+        }
+        return c;
+    }
+    std::string Text() const
+    {
+        std::string t;
+        for (const std::string& l : lines)
+            t += l + "\r\n";
+        return t;
+    }
+    // Data line d is file line d + 1 (after "-- Begin --").
+    void InsertBefore(int dataLine, const std::string& junk) { lines.insert(lines.begin() + dataLine + 1, junk); }
+    void Remove(int dataLine) { lines.erase(lines.begin() + dataLine + 1); }
+    void Lower(int dataLine)
+    {
+        for (char& ch : lines[static_cast<size_t>(dataLine) + 1])
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+};
+
+} // namespace
+
+// Slot s holds bytes 404 s .. 404 s + 403: data lines 404 s / 32 to
+// (404 s + 403) / 32. Slot 1 alone fills lines 13..24, slot 2 lines 26..36,
+// slot 4 lines 51..62; slot 0 lines 0..11.
+TEST_F(SaveFilesTest, InsertedOrLostLinesEmptyOnlyThePartTheyFallIn)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(ContainerLines&);
+        std::vector<int> emptied;
+    } cases[] = {
+        {"a junk line inside slot 1", [](ContainerLines& c) { c.InsertBefore(15, "JUNK"); }, {1}},
+        {"a line of good digits inside slot 1", [](ContainerLines& c) { c.InsertBefore(15, std::string(64, 'A')); }, {1}},
+        {"a line lost inside slot 1", [](ContainerLines& c) { c.Remove(15); }, {1}},
+        {"a junk line before the first", [](ContainerLines& c) { c.InsertBefore(0, "hello"); }, {}},
+        {"a junk line inside slot 0", [](ContainerLines& c) { c.InsertBefore(3, "hello"); }, {0}},
+        {"two lines inside slot 2", [](ContainerLines& c) { c.InsertBefore(30, ""); c.InsertBefore(30, "x"); }, {2}},
+        {"a line after the last", [](ContainerLines& c) { c.InsertBefore(76, "00"); }, {}},
+        {"lower-case digits in slot 4", [](ContainerLines& c) { c.Lower(55); }, {4}},
+        {"junk in slot 1 and a line lost in slot 4",
+         [](ContainerLines& c) { c.InsertBefore(15, "JUNK"); c.Remove(56); }, {1, 4}},
+        {"the end line lost", [](ContainerLines& c) { c.lines.erase(c.lines.end() - 1); }, {}},
+        {"the last line lost", [](ContainerLines& c) { c.Remove(75); }, {5}},
+    };
+    for (const Case& c : cases) {
+        ResetSaveData();
+        LoadSaveFiles();
+        for (int s = 0; s < SlotCount; ++s)
+            WriteStageRecord(s, 2, 5, Record(s + 1, 100 * (s + 1), 16));
+        WriteHighScore(0, {"KEPT", 777});
+        SaveSaveFiles();
+        ContainerLines lines = ContainerLines::Of(Slurp("PROGRESS.SAV"));
+        ASSERT_EQ(lines.lines.size(), 78u);
+        c.damage(lines);
+        Put("PROGRESS.SAV", lines.Text());
+        ResetSaveData();
+        LoadSaveFiles();
+        for (int s = 0; s < SlotCount; ++s) {
+            const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), s) != c.emptied.end();
+            EXPECT_EQ(ReadStageRecord(s, 2, 5).coins, emptied ? 0 : s + 1) << c.what << ", slot " << s;
+        }
+        EXPECT_EQ(ReadHighScore(0).name, "KEPT") << c.what;
+    }
+}
+
+TEST_F(SaveFilesTest, AMovedHighScoreTableIsFoundByItsCheck)
+{
+    LoadSaveFiles();
+    WriteHighScore(0, {"FIRST", 900});
+    Saves.completions[0] = 1;
+    SaveSaveFiles();
+    ContainerLines lines = ContainerLines::Of(Slurp("HISCORES.SAV"));
+    lines.InsertBefore(0, "-- a note the player typed --");
+    Put("HISCORES.SAV", lines.Text());
+    ResetSaveData();
+    LoadSaveFiles();
+    EXPECT_EQ(ReadHighScore(0).name, "FIRST");
+    EXPECT_EQ(ReadHighScore(0).score, 900);
+    EXPECT_EQ(Saves.completions[0], 1);
+}
+
+TEST_F(SaveFilesTest, AnyFileContentLoadsWithoutHarm)
+{
+    std::string binary(5000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 7919 >> 3);
+    std::string megabytes = "-- Begin --\r\n";
+    while (megabytes.size() < 4u << 20)
+        megabytes += std::string(64, '7') + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"binary junk", binary},
+        {"binary junk after a begin line", "-- Begin --\r\n" + binary},
+        {"several megabytes of digits", megabytes},
+        {"wrong markers", "-- BEGIN --\r\n00\r\n-- END --\r\n"},
+        {"odd digits", "-- Begin --\r\n" + std::string(63, '1') + "\r\n-- End --\r\n"},
+        {"only a begin line", "-- Begin --"},
+        {"lines of one character", "-- Begin --\r\n1\r\n2\r\n3\r\n"},
+        {"parts left plain, without a seed", "-- Begin --\r\n" + std::string(16, '0') + std::string(48, '1') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        Put("PROGRESS.SAV", c.text);
+        Put("HISCORES.SAV", c.text);
+        ResetSaveData();
+        LoadSaveFiles();
+        for (int s = 0; s < SlotCount; ++s)
+            EXPECT_EQ(ReadStageRecord(s, 2, 5).advance, 0) << c.what;
+        for (int i = 0; i < HighScoreCount; ++i) {
+            EXPECT_LE(ReadHighScore(i).name.size(), 32u) << c.what;
+            EXPECT_EQ(ReadHighScore(i).score, 0) << c.what;
+        }
+        EXPECT_GE(Saves.completions[0], 0);
+        EXPECT_LE(Saves.completions[0], 31);
+    }
+    // Loading wrote nothing: only the two files put there.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
 }

@@ -587,3 +587,61 @@ TEST_F(ScreenTest, InitScreenBlacksTheColourTableAndChoosesFilterModeOne)
     EXPECT_NE(FrameImage.colourChanges, changes);
     EXPECT_EQ(PaletteTable[3 * 3 + 1], 20); // the stored palette is not the colour table
 }
+
+namespace {
+// Both buffers ScreenSpace writes to, for comparing two ways of drawing.
+std::vector<uint8_t> ScreenBuffers()
+{
+    std::vector<uint8_t> all(StatusStripSize + sizeof FrameImage.pixels);
+    std::memcpy(all.data(), StatusStrip, StatusStripSize);
+    std::memcpy(all.data() + StatusStripSize, FrameImage.pixels, sizeof FrameImage.pixels);
+    return all;
+}
+} // namespace
+
+// Rectangles and pictures are drawn a row at a time; every pixel must land
+// where PutScreenPixel would put it: status rows running on into the next,
+// frame rows cut at the edges, rows below the frame wrapping round.
+TEST_F(ScreenTest, RectanglesAndPicturesLandWherePixelsWould)
+{
+    struct Case {
+        const char* what;
+        int split, x, y, width, height;
+    } cases[] = {
+        {"inside the frame", 0, 10, 20, 30, 16},
+        {"past the left and right edges", 0, -7, 5, 340, 3},
+        {"above the top", 0, 4, -6, 10, 9},
+        {"below the bottom, wrapping", 0, 4, 195, 10, 12},
+        {"across the status split", 32, 300, 28, 40, 8},
+        {"status rows running on", 32, 310, 3, 25, 2},
+        {"before the status strip", 32, -20, 0, 30, 2},
+        {"split of 16", 16, 0, 10, 320, 10},
+    };
+    std::vector<uint8_t> picture(400 * 20);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(i * 37 % 251);
+    for (const Case& c : cases) {
+        for (bool transparent : {false, true}) {
+            SetStatusSplit(c.split);
+            GlyphTransparent = transparent;
+            std::memset(StatusStrip, 1, StatusStripSize);
+            std::memset(FrameImage.pixels, 1, sizeof FrameImage.pixels);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    PutScreenPixel(c.x + x, c.y + y, 9);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const uint8_t p = picture[static_cast<size_t>(y) * c.width + x];
+                    if (!(transparent && p >= 20 && p <= 26))
+                        PutScreenPixel(c.x + x + 3, c.y + y + 1, p);
+                }
+            const std::vector<uint8_t> byPixel = ScreenBuffers();
+            std::memset(StatusStrip, 1, StatusStripSize);
+            std::memset(FrameImage.pixels, 1, sizeof FrameImage.pixels);
+            FillScreenRect(c.x, c.y, c.width, c.height, 9);
+            DrawScreenImage(c.x + 3, c.y + 1, c.width, c.height, picture.data());
+            EXPECT_TRUE(ScreenBuffers() == byPixel) << c.what << (transparent ? ", glyph colours transparent" : "");
+        }
+    }
+    GlyphTransparent = false;
+}

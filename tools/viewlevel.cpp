@@ -19,8 +19,9 @@
 //          world pixel (X, Y): 320 x 168 pixels
 // pictures the two picture sets of one level set (18 pictures of 44 x 44,
 //          row by row, in the order of the stage numbers) for the stages
-//          given in that order; '-' stands for a stage that is not made yet
-//          and leaves its pictures blank. Each picture shows, at a fifth of
+//          given in that order, optionally after the level set's name;
+//          '-' stands for a stage that is not made yet and gets a drawn tile
+//          in its world's colours. Each picture shows, at a fifth of
 //          its size, the part of the stage with the most different blocks.
 //          FIRST holds the look of a stage not reached yet (a dark blue
 //          silhouette), REACHED its look in colour; SHEET shows both.
@@ -37,6 +38,7 @@
 #include "play/codes/SolidClasses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -731,18 +733,144 @@ void StagePictures(const Graphics& g, const uint8_t* pal, const Stage& s, uint8_
         }
 }
 
+// --- Tiles of the stages not built yet ---------------------------------------
+// Until a stage exists its cell shows a drawn tile: the world's sky and
+// hills in the colours of its row, the stage's number in the corner, and a
+// tower on the hill for the last stage of a row, where the boss waits.
+
+struct Rgb6 {
+    int r, g, b;
+};
+
+struct WorldColours {
+    Rgb6 skyTop, skyLow, far, near, number;
+};
+
+// Rows 0..2 of the main levels, then of the expansion levels.
+constexpr WorldColours Worlds[2][3] = {
+    {
+        {{30, 46, 63}, {52, 60, 63}, {22, 44, 20}, {10, 32, 8}, {63, 63, 50}},  // green meadows
+        {{14, 16, 34}, {30, 36, 54}, {22, 28, 42}, {10, 14, 26}, {50, 60, 63}}, // blue caverns
+        {{46, 22, 12}, {63, 46, 24}, {36, 16, 10}, {20, 8, 6}, {63, 58, 30}},   // fire mountains
+    },
+    {
+        {{48, 40, 22}, {63, 56, 36}, {46, 34, 14}, {30, 20, 8}, {63, 62, 44}},  // sand dunes
+        {{4, 10, 26}, {14, 30, 46}, {6, 26, 34}, {2, 14, 20}, {40, 63, 60}},    // deep sea
+        {{36, 44, 60}, {56, 60, 63}, {50, 54, 60}, {40, 44, 54}, {16, 22, 44}}, // snowfields
+    },
+};
+
+// Digits of three by five, for the stage number.
+constexpr const char* SmallDigits[10][5] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"},
+};
+
+Rgb6 Mix(Rgb6 a, Rgb6 b, int num, int den)
+{
+    return {a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den, a.b + (b.b - a.b) * num / den};
+}
+
+// The tile in 6-bit colours, row by row.
+std::vector<Rgb6> StageTile(int set, int stage)
+{
+    constexpr int Side = 44;
+    const WorldColours& w = Worlds[set][stage / 6];
+    std::vector<Rgb6> px(Side * Side);
+    auto put = [&px](int x, int y, Rgb6 c) {
+        if (x >= 0 && y >= 0 && x < Side && y < Side)
+            px[static_cast<size_t>(y) * Side + x] = c;
+    };
+    const int column = stage % 6;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            put(x, y, Mix(w.skyTop, w.skyLow, y, Side - 1));
+    // Two rows of hills; their shape shifts with the stage so no two tiles match.
+    for (int x = 0; x < Side; ++x) {
+        const double t = (x + column * 7 + stage * 3) / 44.0 * 6.2832;
+        const int farTop = 26 + static_cast<int>(4 * std::sin(t * 1.3) + 2 * std::sin(t * 2.9));
+        const int nearTop = 34 + static_cast<int>(3 * std::sin(t * 0.8 + 1.7) + 1.5 * std::sin(t * 3.1));
+        for (int y = farTop; y < Side; ++y)
+            put(x, y, Mix(w.far, w.near, y - farTop, 24));
+        for (int y = nearTop; y < Side; ++y)
+            put(x, y, Mix(w.near, Rgb6{0, 0, 0}, y - nearTop, 30));
+    }
+    if (column == 5) {
+        // The boss's tower, with battlements and a lit window.
+        const Rgb6 stone = Mix(w.near, Rgb6{0, 0, 0}, 1, 3);
+        for (int y = 14; y < 36; ++y)
+            for (int x = 28; x < 37; ++x)
+                put(x, y, stone);
+        for (int x = 27; x < 38; x += 2)
+            for (int y = 11; y < 14; ++y)
+                put(x, y, stone);
+        for (int y = 19; y < 23; ++y)
+            for (int x = 31; x < 34; ++x)
+                put(x, y, Rgb6{63, 54, 20});
+    }
+    // The stage's number, as players count, in the top-left corner with a
+    // dark edge so it reads on any sky.
+    const std::string number = std::to_string(stage + 1);
+    const Rgb6 edge = Mix(w.skyTop, Rgb6{0, 0, 0}, 3, 4);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t d = 0; d < number.size(); ++d)
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    if (SmallDigits[number[d] - '0'][row][col] != '#')
+                        continue;
+                    const int x0 = 4 + static_cast<int>(d) * 8 + col * 2, y0 = 4 + row * 2;
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < 2; ++i) {
+                            if (pass == 0) {
+                                for (int dy = -1; dy <= 1; ++dy)
+                                    for (int dx = -1; dx <= 1; ++dx)
+                                        put(x0 + i + dx, y0 + j + dy, edge);
+                            } else {
+                                put(x0 + i, y0 + j, w.number);
+                            }
+                        }
+                }
+    // A frame of the sky's darkest shade.
+    for (int i = 0; i < Side; ++i) {
+        put(i, 0, edge), put(i, Side - 1, edge), put(0, i, edge), put(Side - 1, i, edge);
+    }
+    return px;
+}
+
+// The two looks of a picture from its colours: the palette's nearest colour,
+// and the dark blue silhouette of a stage not reached yet.
+void MapPicture(const uint8_t* pal, const std::vector<Rgb6>& rgb, uint8_t* first, uint8_t* reached)
+{
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        const Rgb6 c = rgb[i];
+        reached[i] = static_cast<uint8_t>(Nearest(pal, c.r, c.g, c.b, 16, 255));
+        const int lum = (c.r * 3 + c.g * 5 + c.b * 2) / 10;
+        first[i] = static_cast<uint8_t>(32 + std::min(9, lum * 10 / 64));
+    }
+}
+
 int Pictures(const Graphics& g, const uint8_t* pal, const std::string& firstOut, const std::string& reachedOut,
-             const std::string& sheetOut, const std::vector<std::string>& stages)
+             const std::string& sheetOut, std::vector<std::string> stages)
 {
     constexpr int Side = 44, Count = 18;
+    // An optional level-set name first chooses the colours of the drawn tiles.
+    int set = 0;
+    if (!stages.empty() && (stages.front() == "main" || stages.front() == "expansion")) {
+        set = stages.front() == "expansion" ? 1 : 0;
+        stages.erase(stages.begin());
+    }
     if (stages.size() != Count) {
         std::cerr << "pictures: give 18 stages ('-' for a stage not made yet)\n";
         return 2;
     }
     std::vector<uint8_t> first(Count * Side * Side, 0), reached(Count * Side * Side, 0);
     for (int i = 0; i < Count; ++i) {
-        if (stages[i] == "-")
+        if (stages[i] == "-") {
+            MapPicture(pal, StageTile(set, i), &first[i * Side * Side], &reached[i * Side * Side]);
             continue;
+        }
         Stage s;
         if (!ReadStage(stages[i], s))
             return 1;
@@ -777,7 +905,7 @@ int Usage()
     std::cerr << "usage: viewlevel blocks   GRAPHICS PALETTE OUT.png [SCALE]\n"
                  "       viewlevel whole    GRAPHICS PALETTE STAGE OUT.png [SCALE]\n"
                  "       viewlevel view     GRAPHICS PALETTE STAGE X Y OUT.png [SCALE]\n"
-                 "       viewlevel pictures GRAPHICS PALETTE FIRST.bin REACHED.bin SHEET.png STAGE|- (18 of them)\n";
+                 "       viewlevel pictures GRAPHICS PALETTE FIRST.bin REACHED.bin SHEET.png [main|expansion] STAGE|- (18 of them)\n";
     return 2;
 }
 

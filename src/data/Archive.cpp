@@ -23,7 +23,10 @@ std::string WithSlash(std::string dir)
 }
 } // namespace
 
+uint32_t gArchiveGeneration = 0;
+
 const std::string& ProgramDir() { return gProgramDir; }
+uint32_t ArchiveGeneration() { return gArchiveGeneration; }
 const std::string& DataFilePath() { return gDataFilePath; }
 
 void InitProgramDir(const std::string& programPath)
@@ -32,6 +35,7 @@ void InitProgramDir(const std::string& programPath)
     gProgramDir = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
     gDataFilePath = gProgramDir + "DATA.DAT";
     gSettingsFolder = gSavesFolder = gProgramDir;
+    ++gArchiveGeneration;
 }
 
 void SetProgramDir(const std::string& dir)
@@ -39,6 +43,7 @@ void SetProgramDir(const std::string& dir)
     gProgramDir = WithSlash(dir);
     gDataFilePath = gProgramDir + "DATA.DAT";
     gSettingsFolder = gSavesFolder = gProgramDir;
+    ++gArchiveGeneration;
 }
 
 const std::string& SettingsFolder() { return gSettingsFolder; }
@@ -74,6 +79,7 @@ bool ReadEntry(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize
 
 bool CheckDataFile()
 {
+    ++gArchiveGeneration;
     const uint32_t n = sizeof(DataSignature) - 1;
     uint8_t buf[sizeof(DataSignature) - 1];
     uint32_t got = 0;

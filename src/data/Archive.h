@@ -27,6 +27,11 @@ bool ReadEntry(int entry, uint8_t* buffer, uint32_t& bytesRead, uint32_t maxSize
 // True when both signature entries read correctly.
 bool CheckDataFile();
 
+// Goes up whenever the archive may have become another one: a new program
+// folder, and every check of the archive (start-up). Whoever keeps a copy
+// of an entry reads it again when this has changed.
+uint32_t ArchiveGeneration();
+
 // The "cannot load file" text of the current language, in the game's 8-bit
 // character set.
 std::string CannotLoadMessage(const std::string& fileName);

@@ -85,6 +85,7 @@ void EnterState()
         SetPageBorder(1, 0);
         ComposeFrame();
         Flow.BlinkAllowed = true;
+        Flow.TitleRestarting = false;
         ResetCounters(0);
         if (Links.StartRecording)
             Links.StartRecording(Recording::Title);
@@ -377,7 +378,12 @@ void TitleIdleFrame()
     if (f == 1400) {
         ClearLastKey();
     } else if (f > 1400) {
-        if (LastKeyCode != 0 && LinkRequestFadeOut())
+        // Only a press starts the title over (letting go of the key thrown
+        // away on frame 1400 does not); once it has, the fade runs to its
+        // end even when the key is let go during it.
+        if (KeyPressed())
+            Flow.TitleRestarting = true;
+        if (Flow.TitleRestarting && LinkRequestFadeOut())
             RequestState(gsTitle);
     } else if (f < 280) {
         ClearLastKey();

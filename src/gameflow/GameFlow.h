@@ -60,6 +60,7 @@ struct GameFlowState {
     int32_t RecordingLength = 0; // frames of the demonstration's running recording
     bool InPlay = false;         // last requested state was 4 or 6
     bool BlinkAllowed = false;   // the title's PRESS [ENTER] may blink
+    bool TitleRestarting = false; // a key after frame 1400 started the title's closing fade
     bool LogoInFontBuffer = false;
     int SavedBorderColumns = 0;
     int SavedBorderRows = 0;

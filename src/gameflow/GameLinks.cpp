@@ -9,6 +9,8 @@
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
 #include "gameflow/SaveFiles.h"
+#include "gameflow/menus/Menus.h"
+#include "gameflow/select/Pages.h"
 #include "play/Play.h"
 #include "play/PlayLinks.h"
 #include "play/hero/Hero.h"
@@ -19,13 +21,9 @@ namespace wob {
 
 // What no subsystem provides yet, by the issue that brings it. Nothing else
 // may stay empty once the game has registered (a test holds the game to it).
-const OpenLinkGroup OpenLinkGroups[] = {
-    {"FlowLinks.menus", 13},
-    {"FlowLinks.stageSelect", 13},
-    {"FlowLinks.resultPages", 13},
-    {"FlowLinks.highScores", 13},
-};
-const int OpenLinkGroupCount = sizeof OpenLinkGroups / sizeof OpenLinkGroups[0];
+// Every group is provided now; one that a new issue leaves empty is listed
+// here with that issue, as {"FlowLinks.menus", 13}.
+const std::vector<OpenLinkGroup> OpenLinkGroups = {};
 
 namespace {
 
@@ -98,6 +96,8 @@ void RegisterGame()
     RegisterLinks(PlayerTable);
     RegisterLinks(SaveFileTable);
     RegisterLinks(RecordingTable);
+    RegisterMenus();
+    RegisterPages();
 }
 
 int OpenIssueFor(const std::string& group)

@@ -24,8 +24,7 @@ struct OpenLinkGroup {
     const char* group; // "PlayLinks.backdrops"
     int issue;
 };
-extern const OpenLinkGroup OpenLinkGroups[];
-extern const int OpenLinkGroupCount;
+extern const std::vector<OpenLinkGroup> OpenLinkGroups;
 
 // The issue that fills a group ("FlowLinks.menus"), 0 when none does.
 int OpenIssueFor(const std::string& group);

@@ -11,6 +11,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
+#include <algorithm>
+#include <cstdlib>
 
 namespace wob {
 
@@ -93,6 +97,17 @@ void StoreCounters()
     }
 }
 
+// The game writes every part scrambled, so a part read from a file with no
+// seed was not written by it: it has no check to prove it whole and reads
+// as empty, like any other damaged part.
+void UnscrambleReadPart(uint8_t* part, size_t size)
+{
+    if (GetU32(part) == 0)
+        std::memset(part, 0, size);
+    else
+        UnscramblePart(part, size);
+}
+
 } // namespace
 
 void ScramblePart(uint8_t* part, size_t size)
@@ -135,23 +150,27 @@ std::string SaveFileText(const uint8_t* image, size_t size)
     return t;
 }
 
-void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
+namespace {
+
+// The data lines of a container: those after "-- Begin --" up to "-- End --"
+// or the end of the text; none when the file has no begin line.
+std::vector<std::string_view> DataLines(const std::string& text)
 {
-    std::memset(image, 0, size);
+    std::vector<std::string_view> lines;
     size_t pos = 0;
-    auto nextLine = [&text, &pos](std::string& line) {
+    auto nextLine = [&text, &pos](std::string_view& line) {
         if (pos >= text.size())
             return false;
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        line.assign(text, pos, end - pos);
+        line = std::string_view(text).substr(pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         return true;
     };
-    std::string line;
+    std::string_view line;
     bool begun = false;
     while (nextLine(line))
         if (line == BeginLine) {
@@ -159,18 +178,81 @@ void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
             break;
         }
     if (!begun)
+        return lines;
+    while (nextLine(line) && line != EndLine)
+        lines.push_back(line);
+    return lines;
+}
+
+// Lays lines out as the container does: line L holds the bytes from
+// L x 32 on, a line longer than 64 digits spilling into the next line's
+// places (which that line then overwrites). Lines from `firstLine` on go to
+// the bytes from `firstLine + shift` lines on. Only the image bytes
+// [from, to) are wanted; they go to out[0 .. to - from).
+void PlaceLines(const std::vector<std::string_view>& lines, uint8_t* out, size_t from, size_t to, long shift)
+{
+    const long firstLine = static_cast<long>(from / 32) + shift;
+    const long lastLine = static_cast<long>((to + 31) / 32) + shift;
+    for (long L = std::max(0L, firstLine - 4); L < lastLine && L < static_cast<long>(lines.size()); ++L) {
+        const std::string_view line = lines[static_cast<size_t>(L)];
+        const long base = (L - shift) * 32;
+        for (size_t k = 0; k + 1 < line.size(); k += 2) {
+            const long at = base + static_cast<long>(k / 2);
+            if (at >= static_cast<long>(to))
+                break;
+            if (at >= static_cast<long>(from))
+                out[at - static_cast<long>(from)] =
+                    static_cast<uint8_t>(HexValue(line[k]) * 16 + HexValue(line[k + 1]));
+        }
+    }
+}
+
+bool PartChecks(const uint8_t* part, size_t size)
+{
+    std::vector<uint8_t> copy(part, part + size);
+    return GetU32(copy.data()) != 0 && UnscramblePart(copy.data(), size);
+}
+
+} // namespace
+
+void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size)
+{
+    std::memset(image, 0, size);
+    const std::vector<std::string_view> lines = DataLines(text);
+    // Only as many lines as the image needs are read, the last one included.
+    std::vector<std::string_view> used(lines.begin(),
+                                       lines.begin() + static_cast<long>(std::min(lines.size(), (size + 31) / 32)));
+    PlaceLines(used, image, 0, size, 0);
+}
+
+void ReadSaveFileParts(const std::string& text, uint8_t* image, size_t size, size_t partSize)
+{
+    ReadSaveFileText(text, image, size);
+    if (partSize < 8)
         return;
-    size_t lineIndex = 0;
-    bool more = nextLine(line);
-    while (more && line != EndLine && lineIndex + 1 < size) {
-        if (line.size() > 1)
-            for (size_t k = 0; k + 1 < line.size(); k += 2) {
-                const size_t at = lineIndex * 32 + k / 2;
-                if (at < size)
-                    image[at] = static_cast<uint8_t>(HexValue(line[k]) * 16 + HexValue(line[k + 1]));
+    const std::vector<std::string_view> lines = DataLines(text);
+    const long expectedLines = static_cast<long>((size + 31) / 32);
+    const long extra = static_cast<long>(lines.size()) - expectedLines;
+    // A part that does not check where it belongs may have been moved by
+    // lines inserted or lost before it: look for it a few lines either way.
+    // Its check value tells the true place; a part with damage inside stays
+    // damaged and the parts after it are found all the same.
+    const long reach = std::min(64L, std::abs(extra) + 2);
+    for (size_t start = 0; start + partSize <= size; start += partSize) {
+        uint8_t* part = image + start;
+        if (PartChecks(part, partSize))
+            continue;
+        std::vector<uint8_t> candidate(partSize);
+        for (long shift = -reach; shift <= reach; ++shift) {
+            if (shift == 0)
+                continue;
+            std::fill(candidate.begin(), candidate.end(), 0);
+            PlaceLines(lines, candidate.data(), start, start + partSize, shift);
+            if (PartChecks(candidate.data(), partSize)) {
+                std::memcpy(part, candidate.data(), partSize);
+                break;
             }
-        ++lineIndex;
-        more = nextLine(line);
+        }
     }
 }
 
@@ -178,15 +260,15 @@ void LoadSaveFiles()
 {
     std::string text;
     if (ReadWholeFile(SavesFolder() + ProgressName, text)) {
-        ReadSaveFileText(text, Saves.progress, ProgressImageBytes);
+        ReadSaveFileParts(text, Saves.progress, ProgressImageBytes, SlotBytes);
         for (int s = 0; s < SlotCount; ++s)
-            UnscramblePart(Saves.progress + s * SlotBytes, SlotBytes);
+            UnscrambleReadPart(Saves.progress + s * SlotBytes, SlotBytes);
     } else {
         std::memset(Saves.progress, 0, ProgressImageBytes);
     }
     if (ReadWholeFile(SavesFolder() + HiscoresName, text)) {
-        ReadSaveFileText(text, Saves.hiscores, HighScoreImageBytes);
-        UnscramblePart(Saves.hiscores, HighScoreImageBytes);
+        ReadSaveFileParts(text, Saves.hiscores, HighScoreImageBytes, HighScoreImageBytes);
+        UnscrambleReadPart(Saves.hiscores, HighScoreImageBytes);
         ExtractCounters();
     } else {
         std::memset(Saves.hiscores, 0, HighScoreImageBytes);

@@ -22,6 +22,11 @@ bool UnscramblePart(uint8_t* part, size_t size);
 std::string SaveFileText(const uint8_t* image, size_t size);
 // Reads a container's text into an image of `size` bytes (zero-filled first).
 void ReadSaveFileText(const std::string& text, uint8_t* image, size_t size);
+// The same for an image of parts of `partSize` bytes, each with its seed and
+// check in front: a part that lines inserted or lost before it have moved
+// is found again by its check, so such damage empties only the part it
+// falls in.
+void ReadSaveFileParts(const std::string& text, uint8_t* image, size_t size, size_t partSize);
 
 // Reads both files from the program's folder (a missing file is an empty
 // one) and marks them as loaded.

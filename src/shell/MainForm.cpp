@@ -7,6 +7,7 @@
 #include "data/Settings.h"
 #include "gameflow/FlowLinks.h"
 #include "gameflow/GameFlow.h"
+#include "gameflow/menus/Menus.h"
 #include "play/Keyboard.h"
 #include "play/PlayModes.h"
 #include "shell/Screenshots.h"
@@ -141,6 +142,8 @@ bool TMainForm::DXTimerTimer()
         }
     }
 
+    TakeGameMenuRequests();
+
     // A graphics driver asked for by the game's own menu.
     if (pendingDriver_ >= 0) {
         if (display && pendingDriver_ != display->Driver())
@@ -177,6 +180,37 @@ bool TMainForm::DXTimerTimer()
         }
     }
     return true;
+}
+
+void TMainForm::TakeGameMenuRequests()
+{
+    // Settings the game's own menu changed: the window carries them out and
+    // its menu bar shows them, one tick later.
+    WindowRequestState& r = WindowRequests;
+    if (r.driver >= 0) {
+        pendingDriver_ = r.driver;
+        GameSettings.Driver = static_cast<uint8_t>(r.driver);
+        if (menus_) {
+            menus_->SetChecked(miDriverDirectX, r.driver == 0);
+            menus_->SetChecked(miDriverOpenGL, r.driver == 1);
+        }
+    }
+    if (r.screenMode >= 0)
+        pendingScreen_ = r.screenMode;
+    if (r.highResolutionChanged) {
+        SetFilterMode(GameSettings.HighResolution);
+        if (menus_)
+            menus_->RefreshHighResolutionChecks();
+    }
+    if (r.musicChanged) {
+        if (menus_)
+            menus_->SyncMusicItem();
+        else
+            SetMusicOn(GameSettings.PlayMusic);
+    }
+    if (r.soundsChanged && menus_)
+        menus_->SyncSoundItem();
+    r = WindowRequestState{};
 }
 
 void TMainForm::TimerTimer()

@@ -79,6 +79,8 @@ public:
     std::function<void()> ReloadStage;
 
 private:
+    // Carries out the settings the game's own menu changed.
+    void TakeGameMenuRequests();
     // Copies the picture just shown and hands it to the screenshot worker.
     void TakeScreenshot();
 

@@ -17,6 +17,34 @@ constexpr int TitleLogoEntry = 6;
 
 FontBufferContents Holds = FontBufferContents::Nothing;
 
+// The font and the title logo trade places in the buffer on every frame that
+// draws a menu over the title scene. Each is read from the archive once and
+// kept until the archive may have become another one.
+struct KeptEntry {
+    uint32_t generation = 0;
+    uint32_t got = 0;
+    bool valid = false;
+    uint8_t bytes[FontDataSize] = {};
+};
+KeptEntry KeptFont, KeptLogo;
+
+bool ReadKeptEntry(KeptEntry& kept, int entry, uint8_t* buffer, uint32_t& got)
+{
+    if (kept.valid && kept.generation == ArchiveGeneration()) {
+        std::memcpy(buffer, kept.bytes, kept.got);
+        got = kept.got;
+        return true;
+    }
+    kept.valid = false;
+    if (!ReadEntry(entry, buffer, got, FontDataSize))
+        return false;
+    kept.generation = ArchiveGeneration();
+    kept.got = got;
+    std::memcpy(kept.bytes, buffer, got);
+    kept.valid = true;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Pictures drawn as text, one string per row. Each character stands for a
 // colour of the game palette:
@@ -180,7 +208,7 @@ FontBufferContents FontBufferHolds() { return Holds; }
 bool LoadFont()
 {
     uint32_t got = 0;
-    const bool ok = ReadEntry(FontEntry, FontData, got, FontDataSize) && got == FontDataSize;
+    const bool ok = ReadKeptEntry(KeptFont, FontEntry, FontData, got) && got == FontDataSize;
     if (!ok) {
         std::memset(FontData, 0, sizeof FontData);
         Holds = FontBufferContents::Nothing;
@@ -193,7 +221,7 @@ bool LoadFont()
 bool LoadTitleLogo()
 {
     uint32_t got = 0;
-    const bool ok = ReadEntry(TitleLogoEntry, FontData, got, FontDataSize) && got >= TitleLogoSize;
+    const bool ok = ReadKeptEntry(KeptLogo, TitleLogoEntry, FontData, got) && got >= TitleLogoSize;
     if (!ok)
         std::memset(FontData, 0, TitleLogoSize);
     Holds = FontBufferContents::Logo;

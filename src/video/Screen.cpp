@@ -79,13 +79,29 @@ inline uint8_t GetSplitPixel(int split, int x, int y)
     return FrameImage.GetPixel(x, y % FrameHeight - split);
 }
 
+// Row by row rather than pixel by pixel: a status row runs on into the next
+// one (its offsets are contiguous), a frame row is cut at the frame's edges,
+// exactly as PutSplitPixel treats each pixel.
 void FillSplitRect(int split, int x, int y, int width, int height, uint8_t colour)
 {
     if (width <= 0 || height <= 0)
         return;
-    for (int row = y; row < y + height; ++row)
-        for (int column = x; column < x + width; ++column)
-            PutSplitPixel(split, column, row, colour);
+    for (int row = y; row < y + height; ++row) {
+        if (row < split) {
+            const long first = std::max(0L, static_cast<long>(row) * StatusStripWidth + x);
+            const long end = std::min(static_cast<long>(StatusStripSize),
+                                      static_cast<long>(row) * StatusStripWidth + x + width);
+            if (first < end)
+                std::memset(StatusStrip + first, colour, static_cast<size_t>(end - first));
+            continue;
+        }
+        const int frameRow = row % FrameHeight - split;
+        if (frameRow < 0 || frameRow >= FrameHeight)
+            continue;
+        const int first = std::max(0, x), end = std::min(FrameWidth, x + width);
+        if (first < end)
+            std::memset(FrameImage.pixels[frameRow] + first, colour, static_cast<size_t>(end - first));
+    }
 }
 
 void DrawSplitImage(int split, int x, int y, int width, int height, const uint8_t* data)
@@ -94,12 +110,28 @@ void DrawSplitImage(int split, int x, int y, int width, int height, const uint8_
         return;
     for (int row = 0; row < height; ++row) {
         const uint8_t* source = data + static_cast<size_t>(row) * width;
-        for (int column = 0; column < width; ++column) {
+        const int screenRow = y + row;
+        uint8_t* target = nullptr;
+        int first = 0, end = 0; // the columns of the image that land in the buffer
+        if (screenRow < split) {
+            const long start = static_cast<long>(screenRow) * StatusStripWidth + x;
+            first = static_cast<int>(std::clamp(-start, 0L, static_cast<long>(width)));
+            end = static_cast<int>(std::clamp(static_cast<long>(StatusStripSize) - start, 0L, static_cast<long>(width)));
+            target = end > first ? StatusStrip + (start + first) : nullptr;
+        } else {
+            const int frameRow = screenRow % FrameHeight - split;
+            if (frameRow < 0 || frameRow >= FrameHeight)
+                continue;
+            first = std::clamp(-x, 0, width);
+            end = std::clamp(FrameWidth - x, 0, width);
+            target = end > first ? FrameImage.pixels[frameRow] + (x + first) : nullptr;
+        }
+        for (int column = first; column < end; ++column) {
             const uint8_t c = source[column];
             // Glyph background and shadow colours let the picture show through.
             if (GlyphTransparent && c >= 20 && c <= 26)
                 continue;
-            PutSplitPixel(split, x + column, y + row, c);
+            target[column - first] = c;
         }
     }
 }

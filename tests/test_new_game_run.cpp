@@ -1,0 +1,137 @@
+// A new player's way through the real program, driven by the input scripts
+// in tests/scripts: logo, title, the menus (difficulty, START, MAIN LEVELS,
+// FILE 1), the stage selection, the first stage, the in-game menu's QUIT,
+// the selection again and the high-score table with a typed name; then a
+// second start that finds the name and the chosen difficulty again.
+#include "GameProcess.h"
+#include "data/Archive.h"
+#include "gameflow/SaveData.h"
+#include "gameflow/SaveFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace wob;
+
+namespace {
+
+// The game folder's files in a folder of the test's own, so the save files
+// and settings the runs write land there.
+fs::path GameFolderCopy(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(WOB_GAME_DIR)) {
+        const std::string file = entry.path().filename().string();
+        if (file.ends_with(".SAV") || file.ends_with(".INI") || file == "wobbert2")
+            continue;
+        fs::create_symlink(entry.path(), dir / file);
+    }
+    return dir;
+}
+
+// The trace's lines carry only what changed; this follows the game state
+// and the menu page through them and lists each change.
+struct FlowStep {
+    int tick, state, menu;
+    bool operator==(const FlowStep&) const = default;
+};
+std::vector<FlowStep> FlowSteps(const std::string& trace)
+{
+    static const std::regex tick("\"t\":(\\d+)"), state("\"state\":(\\d+)"), menu("\"menu\":(\\d+)");
+    std::vector<FlowStep> steps;
+    int s = -1, m = -1;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch hit;
+        int t = 0;
+        if (std::regex_search(line, hit, tick))
+            t = std::stoi(hit[1]);
+        int ns = s, nm = m;
+        if (std::regex_search(line, hit, state))
+            ns = std::stoi(hit[1]);
+        if (std::regex_search(line, hit, menu))
+            nm = std::stoi(hit[1]);
+        if (ns != s || nm != m) {
+            s = ns, m = nm;
+            if (s != 0) // the switching frame in between
+                steps.push_back({t, s, m});
+        }
+    }
+    return steps;
+}
+
+// The (state, menu) pairs in order, ticks left out.
+std::vector<std::pair<int, int>> Path(const std::vector<FlowStep>& steps)
+{
+    std::vector<std::pair<int, int>> path;
+    for (const FlowStep& f : steps)
+        if (path.empty() || path.back() != std::make_pair(f.state, f.menu))
+            path.push_back({f.state, f.menu});
+    return path;
+}
+
+std::string Script(const char* name) { return std::string(WOB_SOURCE_DIR) + "/tests/scripts/" + name; }
+
+} // namespace
+
+TEST(NewGameRun, FromStartUpIntoAStageAndOutThroughTheHighScores)
+{
+    const fs::path dir = GameFolderCopy("wob_new_game");
+    const fs::path errFile = dir / "err.txt";
+    const fs::path trace = dir / "first.jsonl";
+    const wobtest::GameRun first =
+        wobtest::RunGame("--headless --frames 2300 --program-dir " + dir.string() + " --input " +
+                             Script("new_game.input") + " --trace " + trace.string(),
+                         errFile);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+
+    // state, menu page: logo; title; main menu, settings, difficulty,
+    // settings, main menu, level set, save files, FILE 1 chosen; the
+    // selection; the stage; the in-game menu and its QUIT; the stage ends;
+    // the selection; the high-score table; the title again.
+    const std::vector<std::pair<int, int>> expected = {
+        {2, 0}, {3, 0}, {3, 1}, {3, 8}, {3, 13}, {3, 8}, {3, 1}, {3, 3}, {3, 6}, {3, 32},
+        {5, 32}, {6, 32}, {7, 30}, {7, 32}, {6, 32}, {5, 32}, {13, 0}, {3, 0},
+    };
+    EXPECT_EQ(Path(FlowSteps(wobtest::Slurp(trace))), expected);
+
+    const std::string settings = wobtest::Slurp(dir / "WOBBERT2.INI");
+    EXPECT_NE(settings.find("Difficulty=Easy"), std::string::npos) << "chosen in the game's own menu";
+
+    // The name typed on the table, written when the window closed.
+    SetProgramDir(dir.string());
+    ResetSaveData();
+    LoadSaveFiles();
+    EXPECT_EQ(ReadHighScore(0).name, "ANNA");
+    EXPECT_GT(ReadHighScore(0).score, 0) << "the quit stage's coins";
+    const int32_t score = ReadHighScore(0).score;
+    ResetSaveData();
+
+    // A second start: HIGH SCORES shows the table (no new entry), then START
+    // and MAIN LEVELS reach the save files.
+    const fs::path second = dir / "second.jsonl";
+    const wobtest::GameRun again = wobtest::RunGame("--headless --frames 2000 --program-dir " + dir.string() +
+                                                        " --input " + Script("second_run.input") + " --trace " +
+                                                        second.string(),
+                                                    errFile);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const std::vector<std::pair<int, int>> expectedAgain = {
+        {2, 0}, {3, 0}, {3, 1}, {3, 32}, {13, 0}, {3, 0}, {3, 1}, {3, 3}, {3, 6},
+    };
+    EXPECT_EQ(Path(FlowSteps(wobtest::Slurp(second))), expectedAgain);
+    LoadSaveFiles();
+    EXPECT_EQ(ReadHighScore(0).name, "ANNA");
+    EXPECT_EQ(ReadHighScore(0).score, score);
+    ResetSaveData();
+    SetProgramDir(WOB_GAME_DIR);
+    fs::remove_all(dir);
+}
