@@ -10,6 +10,7 @@
 #include "play/PlayModes.h"
 #include "video/Blocks.h"
 #include "video/Font.h"
+#include "video/FrameRings.h"
 #include "video/Screen.h"
 
 namespace wob {
@@ -43,25 +44,9 @@ constexpr uint8_t RaisedFrame[10] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 25};
 
 void DrawRaisedFrame(int x, int y, int width, int height)
 {
-    const uint8_t* t = RaisedFrame;
-    if (t[9])
-        FillStatusRect(x + 2, y + 2, width - 4, height - 4, t[9]);
-    PutStatusPixel(x, y, t[8]);
-    FillStatusRect(x + 1, y, width - 2, 1, t[7]);
-    FillStatusRect(x, y + 1, 1, height - 2, t[7]);
-    FillStatusRect(x + width - 1, y + 1, 1, height - 2, t[1]);
-    FillStatusRect(x + 1, y + height - 1, width - 2, 1, t[1]);
-    PutStatusPixel(x + width - 1, y + height - 1, t[0]);
-    PutStatusPixel(x + 1, y + 1, t[6]);
-    FillStatusRect(x + 2, y + 1, width - 4, 1, t[5]);
-    FillStatusRect(x + 1, y + 2, 1, height - 4, t[5]);
-    FillStatusRect(x + width - 2, y + 2, 1, height - 4, t[3]);
-    FillStatusRect(x + 2, y + height - 2, width - 4, 1, t[3]);
-    PutStatusPixel(x + width - 2, y + height - 2, t[2]);
-    PutStatusPixel(x, y + height - 1, t[4]);
-    PutStatusPixel(x + 1, y + height - 2, t[4]);
-    PutStatusPixel(x + width - 1, y, t[4]);
-    PutStatusPixel(x + width - 2, y + 1, t[4]);
+    DrawFrameRings(
+        x, y, width, height, RaisedFrame, [](int px, int py, uint8_t colour) { PutStatusPixel(px, py, colour); },
+        [](int rx, int ry, int w, int h, uint8_t colour) { FillStatusRect(rx, ry, w, h, colour); });
 }
 
 // Icons lie on the bar's face: colour 0 lets it show through.

@@ -1,5 +1,6 @@
 #include "gameflow/menus/FramedBox.h"
 
+#include "video/FrameRings.h"
 #include "video/Screen.h"
 
 namespace wob {
@@ -32,31 +33,9 @@ BoxColours FramedBoxColours(uint8_t style)
 void DrawFramedBox(int x, int y, int width, int height, uint8_t style)
 {
     const BoxColours c = FramedBoxColours(style);
-    const uint8_t* t = c.t;
-    if (t[9] != 0)
-        FillScreenRect(x + 2, y + 2, width - 4, height - 4, t[9]);
-
-    // Outer ring: light from the top left, dark towards the bottom right.
-    PutScreenPixel(x, y, t[8]);
-    FillScreenRect(x + 1, y, width - 2, 1, t[7]);
-    FillScreenRect(x, y + 1, 1, height - 2, t[7]);
-    FillScreenRect(x + width - 1, y + 1, 1, height - 2, t[1]);
-    FillScreenRect(x + 1, y + height - 1, width - 2, 1, t[1]);
-    PutScreenPixel(x + width - 1, y + height - 1, t[0]);
-
-    // Inner ring.
-    PutScreenPixel(x + 1, y + 1, t[6]);
-    FillScreenRect(x + 2, y + 1, width - 4, 1, t[5]);
-    FillScreenRect(x + 1, y + 2, 1, height - 4, t[5]);
-    FillScreenRect(x + width - 2, y + 2, 1, height - 4, t[3]);
-    FillScreenRect(x + 2, y + height - 2, width - 4, 1, t[3]);
-    PutScreenPixel(x + width - 2, y + height - 2, t[2]);
-
-    // Where the light and the dark edges meet.
-    PutScreenPixel(x, y + height - 1, t[4]);
-    PutScreenPixel(x + 1, y + height - 2, t[4]);
-    PutScreenPixel(x + width - 1, y, t[4]);
-    PutScreenPixel(x + width - 2, y + 1, t[4]);
+    DrawFrameRings(
+        x, y, width, height, c.t, [](int px, int py, uint8_t colour) { PutScreenPixel(px, py, colour); },
+        [](int rx, int ry, int w, int h, uint8_t colour) { FillScreenRect(rx, ry, w, h, colour); });
 }
 
 } // namespace wob
