@@ -263,4 +263,22 @@ TEST_F(Main0Playthrough, LeavesThroughTheExit)
     ASSERT_NE(over, nullptr) << "the stage never ended";
 }
 
+// The hint sign beside the start: touching it with little found writes the
+// collection report with its chime and the three falling flute notes.
+TEST_F(Main0Playthrough, TheHintSignGivesTheCollectionReport)
+{
+    const Tick* chime = First([](const Tick& t) { return t.sounds.find("[\"wavXylofoon\",0,0,-101]") != std::string::npos; });
+    ASSERT_NE(chime, nullptr) << "no message chime";
+    const char* falling[] = {"[\"wavFlute\",0,0,-93]", "[\"wavFlute\",0,0,-90]"};
+    for (const char* note : falling) {
+        const Tick* t =
+            First([&](const Tick& k) { return k.sounds.find(note) != std::string::npos; }, chime->t);
+        ASSERT_NE(t, nullptr) << note;
+        EXPECT_LT(t->t, chime->t + 30) << note;
+    }
+    EXPECT_EQ(First([](const Tick& k) { return k.sounds.find("[\"wavFlute\",0,0,-112]") != std::string::npos; }),
+              nullptr)
+        << "the rising notes are for a stage whose minimum is met";
+}
+
 } // namespace
