@@ -188,7 +188,9 @@ long Score(const Search& s, const Node& n)
     } else {
         score += r.x; // the exits lie ahead
     }
-    score += static_cast<long>(std::min(r.found, s.required + 5)) * 300;
+    // Until the share is found the exit stays shut: finds count far more
+    // than the way on.
+    score += static_cast<long>(std::min(r.found, s.required)) * (r.found < s.required ? 1500 : 300);
     score -= static_cast<long>(s.startLives - r.lives) * 200000;
     if (HeroModeIsDeath(r.mode))
         score -= 400000;
@@ -301,8 +303,21 @@ std::optional<Node> FindRoute(Search& s, Node root, long& searched)
         for (auto& [key, n] : children)
             next.push_back(std::move(n));
         std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
-        if (static_cast<int>(next.size()) > s.beam)
-            next.resize(s.beam);
+        // A few ways per stretch of the stage at most: the best-scored spot
+        // is often a pit beside the way on, and the ways that look worse
+        // there are the ones that jump over it.
+        std::vector<Node> kept;
+        std::map<std::pair<int, int>, int> crowd;
+        for (Node& n : next) {
+            if (static_cast<int>(kept.size()) >= s.beam)
+                break;
+            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (CellUnits * 2)}];
+            if (here >= 3)
+                continue;
+            ++here;
+            kept.push_back(std::move(n));
+        }
+        next = std::move(kept);
         for (Node& n : next)
             Expand(s, beam[n.parent], choices[n.segment], n, true);
         if (!next.empty()) {
