@@ -45,7 +45,7 @@ std::string FullSizeStage()
         marks += mark + "\n";
     }
     const std::string stages = std::string(WOB_SOURCE_DIR) + "/assets/stages/";
-    return "stage Full size\ninclude " + stages + "marks.legend\ninclude " + stages + "meadow.legend\nmap\n" + map +
+    return "stage Full size\nno-goal\ninclude " + stages + "marks.legend\ninclude " + stages + "meadow.legend\nmap\n" + map +
            "end\nmarks\n" + marks + "end\n";
 }
 

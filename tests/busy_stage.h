@@ -50,7 +50,7 @@ inline std::string BusyStageSource(const std::string& stages)
         "....................", //
         "....................", //
     };
-    std::string text = "stage Busy pen\ninclude " + stages + "marks.legend\ninclude " + stages +
+    std::string text = "stage Busy pen\nno-goal\ninclude " + stages + "marks.legend\ninclude " + stages +
                        "meadow.legend\nmap\n";
     for (const char* row : map)
         text += std::string(row) + "\n";

@@ -34,10 +34,25 @@ struct Result {
     Diagnostic error;
 };
 
-Result Compile(const std::string& source, const IncludeReader& includes = nullptr)
+// A stage as the game's sets have them: it must be one a player can finish.
+Result CompilePlayable(const std::string& source, const IncludeReader& includes = nullptr)
 {
     Result r;
     r.ok = CompileStage(source, "test.stage", SmallIndex(), includes, r.stage, r.error);
+    return r;
+}
+
+// The small sources below show the format; most have no exit or coins, so
+// they are compiled as stages nobody finishes. The line that says so goes
+// before the source, and the lines named come back as the source's own.
+Result Compile(const std::string& source, const IncludeReader& includes = nullptr)
+{
+    Result r = CompilePlayable("no-goal\n" + source, includes);
+    if (r.error.file == "test.stage" && r.error.line > 0)
+        --r.error.line;
+    for (Diagnostic& w : r.stage.warnings)
+        if (w.file == "test.stage" && w.line > 0)
+            --w.line;
     return r;
 }
 
@@ -308,6 +323,49 @@ TEST(LevelCompiler, ErrorsNameTheLineAndColumn)
         EXPECT_EQ(r.error.line, c.line) << c.what << ": " << r.error.Text();
         EXPECT_EQ(r.error.column, c.column) << c.what << ": " << r.error.Text();
         EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.what << ": " << r.error.Text();
+    }
+}
+
+// A stage a player cannot finish is refused at the cell or grid that shows why.
+TEST(LevelCompiler, RefusesStagesThatCannotBePlayedThrough)
+{
+    const std::string legend = "block . -\nblock # rock solid=wall\nblock x rock tag=deadly\n"
+                               "mark S start\nmark X exit\nmark o coin\nmark d diamond\nmark c crab\nmark 1 1\n";
+    // Line 10 starts the map.
+    auto stage = [&](const std::string& map, const std::string& marks) {
+        return legend + "map\n" + map + "end\nmarks\n" + marks + "end\n";
+    };
+    const std::string floor = "....\n....\n####\n";
+    // The cells are named where the map has them.
+    const std::vector<ErrorCase> cases = {
+        {"no exit", stage(floor, "....\n.So.\n....\n"), 10, 1, "no exit"},
+        {"no coins or diamonds", stage(floor, "...1\n.S.X\n....\n"), 10, 1, "no coins or diamonds"},
+        {"coin inside a wall", stage(floor, "...1\n.S.X\n..o.\n"), 13, 3, "inside solid ground"},
+        {"creature inside a wall", stage(floor, "...1\n.SoX\n.c..\n"), 13, 2, "inside solid ground"},
+        {"start above a deadly cell", stage("....\n....\n.x##\n", "...1\n.SoX\n....\n"), 12, 2,
+         "falls from the start into a deadly cell"},
+        {"deadly cell two rows down", stage("....\n....\n....\n#x##\n", ".S.1\n.o.X\n....\n....\n"), 11,
+         2, "deadly cell"},
+    };
+    for (const ErrorCase& c : cases) {
+        const Result r = CompilePlayable(c.source);
+        ASSERT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error.line, c.line) << c.what << ": " << r.error.Text();
+        EXPECT_EQ(r.error.column, c.column) << c.what << ": " << r.error.Text();
+        EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.what << ": " << r.error.Text();
+    }
+
+    // What these checks must let through: a diamond alone is enough to find,
+    // ground under the start that is deadly further down is no fall into
+    // it, and a stage that says it has no goal needs neither exit nor coins.
+    const std::vector<std::pair<const char*, std::string>> good = {
+        {"a diamond only", stage(floor, "...1\n.SdX\n....\n")},
+        {"deadly below the ground", stage("....\n....\n####\n#x##\n", ".S.1\n.o.X\n....\n....\n")},
+        {"no goal", "no-goal\n" + stage(floor, "....\n.S..\n....\n")},
+    };
+    for (const auto& [what, source] : good) {
+        const Result r = CompilePlayable(source);
+        EXPECT_TRUE(r.ok) << what << ": " << r.error.Text();
     }
 }
 

@@ -129,6 +129,7 @@ bool SourceStage::Compile(std::string& error)
     }
     for (const wobtools::Diagnostic& warning : compiled.warnings)
         std::fprintf(stderr, "wobbert2: warning: %s\n", warning.Text().c_str());
+    gridColumn_ = compiled.gridColumn;
     entries_.Set(stage_->headerEntry, stage_->mapEntry, stage_->blockEntry, std::move(compiled.header),
                  std::move(compiled.packedMap), std::move(compiled.packedBlocks));
     return true;

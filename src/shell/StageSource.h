@@ -37,11 +37,14 @@ public:
 
     LevelEntries& Entries() { return entries_; }
     const std::string& Path() const { return path_; }
+    // The map column of the source grid's first column.
+    int GridColumn() const { return gridColumn_; }
 
 private:
     std::string path_;
     const StageEntry* stage_ = nullptr;
     MemoryLevelEntries entries_;
+    int gridColumn_ = 0;
 };
 
 // Sets up the run for --stage: compiles the source, puts it in place of its

@@ -188,6 +188,9 @@ private:
     std::vector<GridRow> mapRows_, markRows_;
     Where mapWhere_, marksWhere_;
     bool haveMap_ = false, haveMarks_ = false;
+    // A stage nobody finishes (the title scene, the engine's test stages):
+    // it may lack an exit and things to find.
+    bool noGoal_ = false;
 
     bool Fail(const Where& w, const std::string& message)
     {
@@ -265,7 +268,13 @@ private:
             }
             // Symbols may be '#': comments start after them.
             DropComment(w, d == "mark" || d == "fill" ? 2 : (d == "switch" ? 4 : 1));
-            if (d == "stage") {
+            if (d == "no-goal") {
+                if (!top)
+                    return Fail(at, "only a stage itself can say it has no goal");
+                if (w.size() != 1)
+                    return Fail(file, lineNo, w[1].column, "no-goal takes nothing after it");
+                noGoal_ = true;
+            } else if (d == "stage") {
                 if (!top)
                     return Fail(at, "an included file names no stage");
                 title_.clear();
@@ -818,27 +827,45 @@ private:
         auto at = [&](int gx, int y) { return gridAt[static_cast<size_t>(y) * gridW + gx]; };
 
         // The hero starts at the first code 255, column by column.
-        int starts = 0;
+        int starts = 0, startX = 0, startY = 0;
         Where first;
         for (int gx = 0; gx < gridW; ++gx)
             for (int y = 0; y < h; ++y)
                 if (tagAt(gx, y) == TagStart) {
-                    if (starts++ == 0)
+                    if (starts++ == 0) {
                         first = at(gx, y);
-                    else
+                        startX = gx;
+                        startY = y;
+                    } else
                         Warn(at(gx, y), "a second start: the hero starts at line " + std::to_string(first.line) +
                                             ", column " + std::to_string(first.column));
                 }
         if (starts == 0)
             return Fail(mapWhere_, "the stage has no start (code 255, 'start')");
+        if (!CheckStartLanding(grid, gridAt, gridW, startX, startY))
+            return false;
 
+        int exits = 0;
         for (int gx = 0; gx < gridW; ++gx)
             for (int y = 0; y < h; ++y)
                 if (tagAt(gx, y) == TagExit) {
+                    ++exits;
                     const int above = y > 0 ? tagAt(gx, y - 1) : 0;
                     if (above == 0 || above > LastModifier)
                         Warn(at(gx, y), "this exit has no stage count above it (a code 1..15): it advances no stage");
                 }
+        if (exits == 0 && !noGoal_)
+            return Fail(mapWhere_, "the stage has no exit (code 248, 'exit'): it cannot be finished");
+
+        // A creature, a thing to collect, a crate or the start inside a
+        // wall is stuck there: the duck can never reach it.
+        for (int y = 0; y < h; ++y)
+            for (int gx = 0; gx < gridW; ++gx) {
+                const Block& b = grid[static_cast<size_t>(y) * gridW + gx];
+                if (b.solid == wob::SolidWall && IsPlacedThing(b.tag))
+                    return Fail(at(gx, y), "code " + std::to_string(b.tag) +
+                                               " is inside solid ground: nothing there can be reached");
+            }
 
         // The stripe region, walked the way the game walks it at every
         // entry, so that no span runs past the bottom of the stage.
@@ -876,6 +903,36 @@ private:
                     5 * (count(TagCrateCoins) + count(TagHiddenCrateCoins));
         out.diamonds = count(TagDiamond) + count(TagDiamondFalling) + count(TagCrateDiamond) +
                        count(TagHiddenCrateDiamond) + 5 * (count(TagCrateDiamonds) + count(TagHiddenCrateDiamonds));
+        // The found percentage counts coins and diamonds: a stage without
+        // any could never open its exit.
+        if (out.coins + out.diamonds == 0 && !noGoal_)
+            return Fail(mapWhere_, "the stage has no coins or diamonds: nothing counts toward its share to find");
+        return true;
+    }
+
+    // Codes the spawner turns into something that must be reached.
+    static bool IsPlacedThing(int tag)
+    {
+        return (tag >= TagCoin && tag <= TagLetterT) || (tag >= TagCrab && tag <= TagRollingBall) ||
+               (tag >= TagCrateCoin && tag <= TagHiddenCrateLast) || tag == TagStart;
+    }
+
+    // The duck drops from the start onto whatever he can stand on below it;
+    // a deadly cell on the way kills him before the player has pressed a key.
+    bool CheckStartLanding(const std::vector<Block>& grid, const std::vector<Where>& gridAt, int gridW, int sx,
+                           int sy)
+    {
+        const Where start = gridAt[static_cast<size_t>(sy) * gridW + sx];
+        for (int y = sy; y < static_cast<int>(grid.size()) / gridW; ++y) {
+            const Block& b = grid[static_cast<size_t>(y) * gridW + sx];
+            if (b.solid != SolidAnimated && b.tag == TagDeadly)
+                return Fail(start, "the duck falls from the start into a deadly cell (line " +
+                                       std::to_string(gridAt[static_cast<size_t>(y) * gridW + sx].line) + ")");
+            const bool standable = b.solid != SolidAnimated && (wob::HasFaces(b.solid, wob::SolidTop) ||
+                                                                b.solid >= wob::FirstFacelessClass);
+            if (y > sy && standable)
+                return true;
+        }
         return true;
     }
 };

@@ -8,6 +8,9 @@
 //
 //   stage TITLE...                 the stage's name (free text)
 //   include FILE                   definitions from another file (no grids)
+//   no-goal                        a stage nobody finishes (the title
+//                                  scene, the engine's test stages): it
+//                                  may lack an exit and coins or diamonds
 //   fill SYM                       block for the spare cells of the columns
 //                                  the compiler adds (default: empty)
 //   block SYM [A [B]] [KEY=VALUE]  a block of the map, named by a symbol
@@ -33,7 +36,10 @@
 //
 // The compiler puts the animation columns and the switch columns to the left
 // of the map and reports what breaks a limit of the game (160 x 112 cells,
-// 611 blocks) or of the format with the line and column of the cause.
+// 611 blocks) or of the format with the line and column of the cause. It
+// refuses a stage that cannot be played through: no start, no exit, no
+// coins or diamonds, an object code inside a wall, or a start that drops
+// the duck into a deadly cell.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,0 +1,154 @@
+// Every stored route (assets/stages/routes/*.input, one per stage, named
+// after its stage: training0, main0, ...) played through the real program
+// on hard: the duck leaves the stage through an exit with at least the hard
+// share found and the next stage booked, never losing his last life; a
+// route marked as a boss stage's ends by the boss's fall. A new route file
+// is picked up by the next build of the tests.
+#include "GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ModeLeaving = 9, ModeExitTouched = 10, ModeWalkingOut = 11;
+
+struct Route {
+    std::string name;   // the file's stem: training0, main0, ...
+    fs::path file;
+    std::string start;  // SET:N
+    long length = 0;    // ticks, from the header
+    bool boss = false;  // the header says the stage ends by the boss's fall
+};
+
+std::vector<Route> StoredRoutes()
+{
+    std::vector<Route> routes;
+    const fs::path folder = fs::path(WOB_SOURCE_DIR) / "assets" / "stages" / "routes";
+    if (!fs::is_directory(folder))
+        return routes;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() != ".input")
+            continue;
+        Route r;
+        r.file = e.path();
+        r.name = e.path().stem().string();
+        const size_t digits = r.name.find_first_of("0123456789");
+        if (digits != std::string::npos)
+            r.start = r.name.substr(0, digits) + ":" + r.name.substr(digits);
+        std::ifstream f(r.file);
+        std::string line;
+        while (std::getline(f, line) && !line.empty() && line[0] == '#') {
+            if (line.rfind("# length: ", 0) == 0)
+                r.length = std::atol(line.c_str() + 10);
+            if (line.find("ends by the boss's fall") != std::string::npos)
+                r.boss = true;
+        }
+        routes.push_back(r);
+    }
+    std::sort(routes.begin(), routes.end(), [](const Route& a, const Route& b) { return a.name < b.name; });
+    return routes;
+}
+
+// The part of a trace line the check reads.
+struct Tick {
+    long t = 0;
+    int stage = 0, lives = 0, mode = 0, found = 0, required = 0;
+};
+
+std::optional<long> IntAfter(const std::string& line, const char* key)
+{
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
+}
+
+bool ParseTick(const std::string& line, Tick& t)
+{
+    const auto tick = IntAfter(line, "\"t\":");
+    const auto mode = IntAfter(line, "\"mode\":");
+    const auto found = IntAfter(line, "\"found\":");
+    const auto required = IntAfter(line, "\"required\":");
+    const size_t counters = line.find("\"counters\":[");
+    if (!tick || !mode || !found || !required || counters == std::string::npos)
+        return false;
+    int c[3] = {};
+    if (std::sscanf(line.c_str() + counters + 12, "%d,%d,%d", &c[0], &c[1], &c[2]) != 3)
+        return false;
+    t = {*tick, c[0], c[2], static_cast<int>(*mode), static_cast<int>(*found), static_cast<int>(*required)};
+    return true;
+}
+
+class StoredRoute : public ::testing::TestWithParam<Route> {};
+
+TEST_P(StoredRoute, FinishesTheStageOnHard)
+{
+    const Route& r = GetParam();
+    ASSERT_FALSE(r.start.empty()) << r.file << ": the name says no stage";
+    ASSERT_GT(r.length, 0) << r.file << ": the header gives no length";
+
+    const fs::path dir = fs::temp_directory_path() / ("wob_route_" + r.name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "game");
+    for (const fs::directory_entry& e : fs::directory_iterator(WOB_GAME_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (name == "wobbert2" || name.ends_with(".SAV") || name.ends_with(".INI") || name.ends_with(".new"))
+            continue;
+        fs::create_symlink(e.path(), dir / "game" / name);
+    }
+    // The stage ends some way after the exit is touched: the walk out and
+    // the closing fade.
+    const std::string args = "--headless --start " + r.start + " --difficulty hard --date 2024-06-12 --frames " +
+                             std::to_string(r.length + 400) + " --program-dir " + (dir / "game").string() +
+                             "/ --input " + r.file.string() + " --trace " + (dir / "trace.jsonl").string();
+    const wobtest::GameRun run = wobtest::RunGame(args, dir / "errors.txt");
+    std::vector<Tick> ticks;
+    {
+        std::ifstream f(dir / "trace.jsonl");
+        std::string line;
+        while (std::getline(f, line)) {
+            Tick t;
+            if (ParseTick(line, t))
+                ticks.push_back(t);
+        }
+    }
+    fs::remove_all(dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_FALSE(ticks.empty());
+
+    const int stage = ticks.front().stage;
+    const auto advanced = std::find_if(ticks.begin(), ticks.end(), [&](const Tick& t) { return t.stage > stage; });
+    ASSERT_NE(advanced, ticks.end()) << "the stage was never won";
+    // The last tick of the stage itself: how he left it, with what found.
+    const auto out = std::find_if(ticks.begin(), advanced, [](const Tick& t) {
+        return t.mode == ModeLeaving || t.mode == ModeExitTouched || t.mode == ModeWalkingOut;
+    });
+    ASSERT_NE(out, advanced) << "the stage was left without an exit";
+    EXPECT_EQ(out->required, 75) << "the hard minimum";
+    EXPECT_GE(out->found, out->required) << "tick " << out->t;
+    if (r.boss)
+        EXPECT_EQ(out->mode, ModeLeaving) << "a boss stage ends by the boss's fall";
+    for (auto t = ticks.begin(); t != advanced; ++t)
+        ASSERT_GE(t->lives, 0) << "the last life was lost at tick " << t->t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StoredRoute, ::testing::ValuesIn(StoredRoutes()),
+                         [](const ::testing::TestParamInfo<Route>& info) { return info.param.name; });
+// The suite may be empty in a tree that has no routes yet.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredRoute);
+
+} // namespace

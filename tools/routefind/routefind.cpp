@@ -1,0 +1,497 @@
+// Finds a way through a stage: plays the real game headless from the
+// stage's start and searches over segments of held keys, going back to
+// copies of the game's state to try the next way, and writes the best route
+// that leaves through an exit as an input script the runner plays.
+//
+//   routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])
+//             [--difficulty LEVEL] [--hints FILE] [--beam N] [--max-ticks N]
+//             --out FILE
+#include "RouteHints.h"
+
+#include "audio/Music.h"
+#include "data/Archive.h"
+#include "data/Clock.h"
+#include "data/Settings.h"
+#include "gameflow/Completion.h"
+#include "gameflow/GameFlow.h"
+#include "platform/KeyMap.h"
+#include "platform/NullDisplay.h"
+#include "play/Counters.h"
+#include "play/Keyboard.h"
+#include "play/Play.h"
+#include "routefind/PlaySnapshot.h"
+#include "play/PlayTrace.h"
+#include "play/codes/CellTags.h"
+#include "shell/MainForm.h"
+#include "shell/Program.h"
+#include "shell/RunnerOptions.h"
+#include "shell/StageSource.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace wob;
+
+class QuietDevice final : public ShellDevice {
+public:
+    void ShowError(const std::string& text) override { std::fprintf(stderr, "routefind: %s\n", text.c_str()); }
+    void Present() override {}
+    uint8_t PollJoystick() override { return 0; }
+    DisplayController* Display() override { return &display; }
+    NullDisplay display;
+};
+
+// The form lives with the game's own records, so that a copy of the game's
+// state takes its along. The null display keeps a growing list of what it
+// was asked to do, which must not go back with the game: it stays on the heap.
+std::unique_ptr<QuietDevice> gDevice;
+std::optional<TMainForm> gForm;
+
+// The keys a segment holds.
+enum SegmentKey : unsigned { HoldRight = 1, HoldLeft = 2, HoldRun = 4, HoldDown = 8 };
+
+struct Segment {
+    unsigned held = 0; // SegmentKey bits
+    int jumpTicks = 0; // the jump key is pressed at the start and held this long
+    int length = 0;    // ticks
+};
+
+// The ways a search tries from every place: walking, running and jumps of
+// three heights either way, a duck down, and standing still.
+std::vector<Segment> SegmentChoices()
+{
+    std::vector<Segment> choices;
+    const unsigned moves[] = {HoldRight, HoldRight | HoldRun, HoldLeft, HoldLeft | HoldRun, 0};
+    for (unsigned move : moves)
+        for (int jump : {0, 4, 12, 30})
+            for (int length : {10, 24})
+                if (jump < length || jump == 30)
+                    choices.push_back({move, jump, std::max(length, jump + 2)});
+    choices.push_back({HoldDown, 0, 16});
+    return choices;
+}
+
+struct KeyNames {
+    std::string right = "Right", left = "Left", down = "Down", jump = "Space", run = "Left Ctrl";
+};
+
+struct Event {
+    long tick;
+    uint16_t key;
+    bool down;
+};
+
+// What the search reads of the game after a segment.
+struct Reading {
+    int x = 0, y = 0, mode = 0, found = 0, lives = 0;
+    bool leaving = false, over = false;
+    int state = 0;
+};
+
+Reading Read()
+{
+    PlayTraceInfo p;
+    ReadPlayTrace(p);
+    Reading r;
+    r.x = p.heroX;
+    r.y = p.heroY;
+    r.mode = p.heroMode;
+    r.found = p.found;
+    r.leaving = p.leaving;
+    r.over = p.levelOver;
+    r.lives = GetCounter(2);
+    r.state = Flow.GameState;
+    return r;
+}
+
+// One way of playing the stage so far.
+struct Node {
+    std::shared_ptr<PlaySnapshot> state;
+    std::shared_ptr<const std::vector<Event>> events;
+    long tick = 0;
+    unsigned held = 0;
+    int waypoint = 0;
+    Reading at;
+    int livesAtStart = 0;
+    long score = 0;
+    bool won = false;
+    // Where a way not yet copied came from: the way before and its segment.
+    int parent = -1, segment = -1;
+};
+
+struct Search {
+    std::vector<wobroute::Waypoint> hints;
+    int required = 0;
+    int startLives = 0;
+    int playingState = 0;
+    int beam = 24;
+    int gridColumn = 1; // the map column of the source grid's first column
+    long maxTicks = 9000;
+};
+
+uint16_t KeyOf(unsigned bit)
+{
+    switch (bit) {
+    case HoldRight: return VkRight;
+    case HoldLeft: return VkLeft;
+    case HoldRun: return VkControl;
+    default: return VkDown;
+    }
+}
+
+// Whether the run modifier is held, as the runner keeps it for the form.
+bool gCtrlHeld = false;
+
+void Press(uint16_t key, bool down)
+{
+    if (key == VkControl)
+        gCtrlHeld = down;
+    if (down)
+        gForm->FormKeyDown(key, gCtrlHeld, false, false);
+    else
+        gForm->FormKeyUp(key);
+}
+
+// Plays one tick with the events of that tick.
+bool Tick(const std::vector<Event>& events, size_t& next, long tick)
+{
+    for (; next < events.size() && events[next].tick <= tick; ++next)
+        Press(events[next].key, events[next].down);
+    return gForm->DXTimerTimer();
+}
+
+constexpr int CellUnits = 80; // quarter pixels in a cell
+
+long Score(const Search& s, const Node& n)
+{
+    const Reading& r = n.at;
+    long score = 0;
+    score += static_cast<long>(n.waypoint) * 100000;
+    if (n.waypoint < static_cast<int>(s.hints.size())) {
+        const wobroute::Waypoint& w = s.hints[n.waypoint];
+        const long dx = std::labs(r.x - ((w.column + s.gridColumn) * CellUnits + CellUnits / 2));
+        const long dy = std::labs(r.y - (w.row + 1) * CellUnits);
+        score -= dx + 2 * dy;
+    } else {
+        score += r.x; // the exits lie ahead
+    }
+    // Until the share is found the exit stays shut: finds count far more
+    // than the way on.
+    score += static_cast<long>(std::min(r.found, s.required)) * (r.found < s.required ? 1500 : 300);
+    score -= static_cast<long>(s.startLives - r.lives) * 200000;
+    if (HeroModeIsDeath(r.mode))
+        score -= 400000;
+    // Of two ways to the same place, the quicker.
+    score -= n.tick;
+    if (n.won)
+        score += 10000000 - n.tick;
+    return score;
+}
+
+void ReachWaypoints(const Search& s, Node& n)
+{
+    while (n.waypoint < static_cast<int>(s.hints.size())) {
+        const wobroute::Waypoint& w = s.hints[n.waypoint];
+        const int column = n.at.x / CellUnits - s.gridColumn, row = n.at.y / CellUnits;
+        const int reach = w.collect ? 1 : 2;
+        if (std::abs(column - w.column) > reach || std::abs(row - w.row) > reach + 1)
+            break;
+        ++n.waypoint;
+    }
+}
+
+// Plays a segment from the node's state; false when the run ended (the
+// game closed, or the stage was left without a win).
+bool Expand(const Search& s, const Node& from, const Segment& seg, Node& to, bool keep)
+{
+    from.state->Restore();
+    auto events = std::make_shared<std::vector<Event>>(*from.events);
+    const long start = from.tick + 1;
+    // Keys that change between segments change at the segment's first tick.
+    for (unsigned bit : {HoldRight, HoldLeft, HoldRun, HoldDown}) {
+        const bool was = (from.held & bit) != 0, now = (seg.held & bit) != 0;
+        if (was != now)
+            events->push_back({start, KeyOf(bit), now});
+    }
+    if (seg.jumpTicks > 0) {
+        events->push_back({start, VkSpace, true});
+        events->push_back({start + seg.jumpTicks, VkSpace, false});
+    }
+    size_t next = from.events->size();
+    to = from;
+    to.held = seg.held;
+    for (long t = start; t < start + seg.length; ++t) {
+        if (!Tick(*events, next, t))
+            return false;
+        to.tick = t;
+        to.at = Read();
+        if (to.at.state != s.playingState || to.at.over)
+            break;
+        if (to.at.mode == ModeExitTouched || to.at.mode == ModeWalkingOut || to.at.mode == ModeLeaving) {
+            to.won = to.at.found >= s.required && to.at.lives > 0;
+            break;
+        }
+        if (to.at.lives < from.at.lives || HeroModeIsDeath(to.at.mode))
+            break;
+    }
+    // A jump still held when the segment ends early is let go there.
+    if (seg.jumpTicks > 0 && start + seg.jumpTicks > to.tick + 1) {
+        events->back().tick = to.tick + 1;
+        Press(VkSpace, false);
+    }
+    to.events = events;
+    ReachWaypoints(s, to);
+    // Copying the game is the dear part: only the ways kept are copied.
+    to.state.reset();
+    if (keep) {
+        to.state = std::make_shared<PlaySnapshot>();
+        to.state->Take();
+    }
+    to.score = Score(s, to);
+    return true;
+}
+
+std::optional<Node> FindRoute(Search& s, Node root, long& searched)
+{
+    const std::vector<Segment> choices = SegmentChoices();
+    std::vector<Node> beam{root};
+    std::optional<Node> best;
+    while (!beam.empty()) {
+        std::map<std::tuple<int, int, int, int, int>, Node> children;
+        for (size_t b = 0; b < beam.size(); ++b) {
+            const Node& n = beam[b];
+            for (size_t c = 0; c < choices.size(); ++c) {
+                Node child;
+                if (!Expand(s, n, choices[c], child, false))
+                    continue;
+                child.parent = static_cast<int>(b);
+                child.segment = static_cast<int>(c);
+                searched += child.tick - n.tick;
+                if (child.won) {
+                    if (!best || child.score > best->score)
+                        best = child;
+                    continue;
+                }
+                if (child.at.state != s.playingState || child.at.over || child.at.lives < n.at.lives ||
+                    HeroModeIsDeath(child.at.mode) || child.tick >= s.maxTicks)
+                    continue;
+                // Ways that end in the same place with the same finds are one way.
+                const auto key = std::make_tuple(child.at.x / 40, child.at.y / 40, child.at.found, child.waypoint,
+                                                 child.at.mode);
+                auto it = children.find(key);
+                if (it == children.end() || it->second.score < child.score ||
+                    (it->second.score == child.score && it->second.tick > child.tick))
+                    children[key] = child;
+            }
+        }
+        if (best)
+            return best;
+        std::vector<Node> next;
+        for (auto& [key, n] : children)
+            next.push_back(std::move(n));
+        std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
+        // A few ways per stretch of the stage at most: the best-scored spot
+        // is often a pit beside the way on, and the ways that look worse
+        // there are the ones that jump over it.
+        std::vector<Node> kept;
+        std::map<std::pair<int, int>, int> crowd;
+        for (Node& n : next) {
+            if (static_cast<int>(kept.size()) >= s.beam)
+                break;
+            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (CellUnits * 2)}];
+            if (here >= 3)
+                continue;
+            ++here;
+            kept.push_back(std::move(n));
+        }
+        next = std::move(kept);
+        for (Node& n : next)
+            Expand(s, beam[n.parent], choices[n.segment], n, true);
+        if (!next.empty()) {
+            const Node& lead = next.front();
+            std::fprintf(stderr, "routefind: tick %ld, x %d, y %d, found %d%%, waypoint %d/%zu, %zu ways\n",
+                         lead.tick, lead.at.x / CellUnits - s.gridColumn, lead.at.y / CellUnits, lead.at.found, lead.waypoint,
+                         s.hints.size(), children.size());
+        }
+        beam = std::move(next);
+    }
+    return std::nullopt;
+}
+
+std::string KeyName(const KeyNames& names, uint16_t key)
+{
+    switch (key) {
+    case VkRight: return names.right;
+    case VkLeft: return names.left;
+    case VkDown: return names.down;
+    case VkSpace: return names.jump;
+    default: return names.run;
+    }
+}
+
+int Usage()
+{
+    std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
+               "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
+               "                 --out FILE\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out, hintsFile;
+    Search search;
+    std::vector<const char*> runnerArgs{argv[0], "--headless"};
+    std::string described;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--out" && hasValue)
+            out = argv[++i];
+        else if (a == "--hints" && hasValue)
+            hintsFile = argv[++i];
+        else if (a == "--beam" && hasValue)
+            search.beam = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--max-ticks" && hasValue)
+            search.maxTicks = std::atol(argv[++i]);
+        else {
+            runnerArgs.push_back(argv[i]);
+            if (a != "--program-dir" && (i < 2 || std::string(argv[i - 1]) != "--program-dir"))
+                described += (described.empty() ? "" : " ") + a;
+        }
+    }
+    if (out.empty())
+        return Usage();
+    RunnerOptions options;
+    std::string error;
+    if (!ParseRunnerOptions(static_cast<int>(runnerArgs.size()), runnerArgs.data(), options, error)) {
+        std::fprintf(stderr, "routefind: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.start && options.stageFile.empty())
+        return Usage();
+    if (!options.stageFile.empty() && hintsFile.empty()) {
+        // The hints sit beside the stage source when there are any.
+        std::filesystem::path beside = options.stageFile;
+        beside.replace_extension(".route-hints");
+        if (std::filesystem::exists(beside))
+            hintsFile = beside.string();
+    }
+    if (!hintsFile.empty() && !wobroute::LoadRouteHints(hintsFile, search.hints, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    // Waypoints are written in the source grid's columns: where that grid
+    // starts in the map, the stage's source says.
+    if (!search.hints.empty()) {
+        std::filesystem::path source = options.stageFile;
+        if (source.empty()) {
+            source = hintsFile;
+            source.replace_extension(".stage");
+        }
+        SourceStage stage;
+        if (!stage.Open(source.string(), options.startSet, options.startStage, error)) {
+            std::fprintf(stderr, "routefind: %s\n", error.c_str());
+            return 2;
+        }
+        search.gridColumn = stage.GridColumn();
+    }
+
+    // The game as the runner sets it up, with the player's folders in a
+    // scratch folder: the search never touches a player's settings or saves.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("routefind_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    SetProgramDir(options.programDir.empty() ? std::filesystem::path(argv[0]).parent_path().string() + "/"
+                                             : options.programDir + "/");
+    SetPlayerFolders(scratch.string() + "/", scratch.string() + "/");
+    GameSettings = SettingsDefaults;
+    RegisterProgramLinks();
+    // The date the route tests run on.
+    Clock.Today = [] { return CalendarDate{2024, 6, 12}; };
+    Clock.Seed = [] { return 12345u; };
+
+    gDevice = std::make_unique<QuietDevice>();
+    // Nobody looks at the frames: they are not converted for a display.
+    gDevice->display.keepsPicture = false;
+    gForm.emplace(*gDevice);
+    const auto report = [](const std::string& problem) { std::fprintf(stderr, "routefind: %s\n", problem.c_str()); };
+    if (!options.stageFile.empty() && !PlayFromSource(options, *gForm, report, error)) {
+        std::fprintf(stderr, "routefind: %s\n", error.c_str());
+        return 2;
+    }
+    // The music stream's decoder keeps its buffers on the heap, outside the
+    // copied state; the music changes nothing in play, so the search plays
+    // without it.
+    gForm->FormCreate();
+    StopMusic();
+    MusicEnabled = false;
+    gForm->AfterStartUp = [&options] { StartStageDirectly(options.startSet, options.startStage, options.startDifficulty); };
+
+    // The stage's first tick, as the runner's first tick.
+    Node root;
+    root.events = std::make_shared<std::vector<Event>>();
+    if (!gForm->DXTimerTimer()) {
+        std::fprintf(stderr, "routefind: the game closed at once\n");
+        return 2;
+    }
+    root.tick = 1;
+    root.at = Read();
+    search.required = MinimumPercent(GameSettings.Difficulty);
+    search.startLives = root.at.lives;
+    search.playingState = root.at.state;
+    // A boss stage is won by the boss's fall, not at an exit of the map.
+    uint8_t bossCodes[32] = {};
+    bossCodes[TagBoss >> 3] |= static_cast<uint8_t>(1u << (TagBoss & 7));
+    const bool boss = CountTaggedCells(bossCodes) > 0;
+    root.state = std::make_shared<PlaySnapshot>();
+    root.state->Take();
+    root.score = Score(search, root);
+
+    const auto began = std::chrono::steady_clock::now();
+    long searched = 0;
+    std::optional<Node> route = FindRoute(search, root, searched);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::filesystem::remove_all(scratch);
+    if (!route) {
+        std::fprintf(stderr, "routefind: no way out of the stage found (%ld ticks played, %.1f s)\n", searched,
+                     seconds);
+        return 1;
+    }
+
+    const KeyNames names;
+    std::ofstream f(out);
+    f << "# Route for " << described << ", made by routefind; do not edit by hand.\n";
+    f << "# difficulty: " << int{GameSettings.Difficulty} << " (needs " << search.required << " %)\n";
+    f << "# found: " << route->at.found << " %\n";
+    f << "# lives lost: " << (search.startLives - route->at.lives) << "\n";
+    f << "# length: " << route->tick << " ticks\n";
+    if (boss)
+        f << "# the stage ends by the boss's fall\n";
+    for (const Event& e : *route->events)
+        f << e.tick << (e.down ? " down " : " up ") << KeyName(names, e.key) << "\n";
+    if (!f) {
+        std::fprintf(stderr, "routefind: cannot write %s\n", out.c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "routefind: %s: found %d %%, %d lives lost, %ld ticks; searched %ld ticks in %.1f s\n",
+                 out.c_str(), route->at.found, search.startLives - route->at.lives, route->tick, searched, seconds);
+    return 0;
+}
