@@ -125,6 +125,7 @@ TEST_P(MainStagePlayed, ScriptReachesTheExitWithEnoughFound)
 
 const StageCase kStages[] = {
     {"Main1", 1, "easy", 45, 2200, 145},
+    {"Main2", 2, "easy", 45, 2400, 144},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stages, MainStagePlayed, ::testing::ValuesIn(kStages),
