@@ -126,6 +126,7 @@ TEST_P(MainStagePlayed, ScriptReachesTheExitWithEnoughFound)
 const StageCase kStages[] = {
     {"Main1", 1, "easy", 45, 2200, 145},
     {"Main2", 2, "easy", 45, 2400, 144},
+    {"Main3", 3, "easy", 45, 3000, 143},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stages, MainStagePlayed, ::testing::ValuesIn(kStages),
