@@ -267,6 +267,14 @@ inline BackdropOrigin BackdropAt(int x, int y)
     return {column, row};
 }
 
+// Overlay pixels below 0xF0 cover the page; the page and the backdrop
+// picture never overlap, which lets the compiler do this a vector at a time.
+inline void OverlayStretch(uint8_t* __restrict d, const uint8_t* __restrict from, int n)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = from[i] < 0xF0 ? from[i] : d[i];
+}
+
 // One page row of a scanline run, width pixels from page offset base,
 // whose left edge is `screenColumn` columns right of the camera.
 inline void ScanlineRow(uint8_t* d, const ScanlineRecord& rec, int screenColumn, int width)
@@ -283,9 +291,7 @@ inline void ScanlineRow(uint8_t* d, const ScanlineRecord& rec, int screenColumn,
         int left = width;
         while (left > 0) {
             const int n = left < BackdropSize - column ? left : BackdropSize - column;
-            const uint8_t* from = s + column;
-            for (int i = 0; i < n; ++i)
-                d[i] = from[i] < 0xF0 ? from[i] : d[i];
+            OverlayStretch(d, s + column, n);
             d += n;
             left -= n;
             column = 0;
