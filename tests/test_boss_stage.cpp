@@ -31,24 +31,15 @@ struct Tick {
     int bossHitSounds = 0; // the crash that only a boss hit makes
 };
 
-int IntAfter(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    int value = 0;
-    if (at != std::string::npos)
-        std::sscanf(line.c_str() + at + std::string(key).size(), "%d", &value);
-    return value;
-}
-
 std::vector<Tick> ReadTicks(const std::string& trace)
 {
     std::vector<Tick> ticks;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         Tick tick;
-        tick.t = IntAfter(line, "\"t\":");
-        tick.objects = IntAfter(line, "\"objects\":");
-        tick.mode = IntAfter(line, "\"mode\":");
+        tick.t = static_cast<int>(wobtest::IntAfter(line, "\"t\":").value_or(0));
+        tick.objects = static_cast<int>(wobtest::IntAfter(line, "\"objects\":").value_or(0));
+        tick.mode = static_cast<int>(wobtest::IntAfter(line, "\"mode\":").value_or(0));
         const size_t counters = line.find("\"counters\":[");
         if (counters != std::string::npos) {
             int c[7] = {};

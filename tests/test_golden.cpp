@@ -10,6 +10,8 @@
 // A golden file holds the first tick's trace line whole and, after it, only
 // the keys that changed at each tick (nested objects flattened to
 // "hero.x"), so that a long walk stays a small text file.
+#include "GameProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -255,24 +257,12 @@ int RunCommand(const std::string& command, std::string& errors, const fs::path& 
 
 // A program folder of its own: the game's data linked in, and room for the
 // settings and save files the run writes.
-void LinkGameFiles(const fs::path& dir)
-{
-    for (const fs::directory_entry& e : fs::directory_iterator(WOB_GAME_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (name == "wobbert2" || name.ends_with(".SAV") || name.ends_with(".INI") || name.ends_with(".new"))
-            continue;
-        fs::create_symlink(e.path(), dir / name);
-    }
-}
-
 class Golden : public ::testing::TestWithParam<GoldenCase> {
 protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() / ("wob_golden_" + std::to_string(::getpid()) + "_" + GetParam().name);
-        fs::remove_all(dir);
-        fs::create_directories(dir / "game");
-        LinkGameFiles(dir / "game");
+        wobtest::LinkGameFiles(dir / "game");
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;

@@ -7,10 +7,10 @@
 // and leaves through the exit. Each moment is checked in the trace; the
 // status bar is checked in two snapshots.
 #include "GameProcess.h"
+#include "IndexedPng.h"
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using wobtest::IntAfter;
+using wobtest::ReadIndexedPng;
 
 namespace {
 
@@ -36,14 +38,6 @@ struct Tick {
     int state = 0;
     std::string sounds; // the sounds array as written
 };
-
-std::optional<long> IntAfter(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
-}
 
 bool ParseTick(const std::string& line, Tick& t)
 {
@@ -80,31 +74,6 @@ bool ParseTick(const std::string& line, Tick& t)
 
 bool Hears(const Tick& t, const char* sample) { return t.sounds.find(std::string("\"") + sample + "\"") != std::string::npos; }
 
-// The frame's palette indices from a snapshot of the runner.
-bool ReadIndexedPng(const fs::path& file, std::vector<uint8_t>& pixels, int& width, int& height)
-{
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, in);
-        png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-        width = static_cast<int>(png_get_image_width(png, info));
-        height = static_cast<int>(png_get_image_height(png, info));
-        ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-        png_bytepp rows = png_get_rows(png, info);
-        pixels.resize(static_cast<size_t>(width) * height);
-        for (int y = 0; ok && y < height; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * width], rows[y], width);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(in);
-    return ok;
-}
-
 // The quarter-pixel x of the middle of a map column (the stage has one
 // animation column to the left of its grid).
 constexpr int ColumnMiddle(int column) { return 80 * (column + 1) + 40; }
@@ -114,14 +83,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new fs::path(fs::temp_directory_path() / ("wob_main0_" + std::to_string(::getpid())));
-        fs::remove_all(*dir);
-        fs::create_directories(*dir / "game");
-        for (const fs::directory_entry& e : fs::directory_iterator(WOB_GAME_DIR)) {
-            const std::string name = e.path().filename().string();
-            if (name == "wobbert2" || name.ends_with(".SAV") || name.ends_with(".INI") || name.ends_with(".new"))
-                continue;
-            fs::create_symlink(e.path(), *dir / "game" / name);
-        }
+        wobtest::LinkGameFiles(*dir / "game");
         const fs::path input = fs::path(WOB_SOURCE_DIR) / "tests" / "fixtures" / "main0_playthrough.input";
         const std::string args = "--headless --start main:0 --difficulty easy --date 2024-06-12 --frames 4800 "
                                  "--program-dir " + (*dir / "game").string() + "/ --input " + input.string() +

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using wobtest::IntAfter;
 
 namespace {
 
@@ -34,14 +35,6 @@ struct StageCase {
 
 std::ostream& operator<<(std::ostream& os, const StageCase& c) { return os << c.name; }
 
-std::optional<long> IntAfter(const std::string& line, const char* key, size_t from = 0)
-{
-    const size_t at = line.find(key, from);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
-}
-
 struct Tick {
     long t = 0;
     int lives = 0, found = 0, heroX = 0, heroMode = 0;
@@ -55,14 +48,7 @@ TEST_P(MainStagePlayed, ScriptReachesTheExitWithEnoughFound)
     const StageCase& c = GetParam();
     const fs::path dir = fs::temp_directory_path() / ("wob_main" + std::to_string(c.stage) + "_" +
                                                      std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "game");
-    for (const fs::directory_entry& e : fs::directory_iterator(WOB_GAME_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (name == "wobbert2" || name.ends_with(".SAV") || name.ends_with(".INI") || name.ends_with(".new"))
-            continue;
-        fs::create_symlink(e.path(), dir / "game" / name);
-    }
+    wobtest::LinkGameFiles(dir / "game");
     const fs::path input = fs::path(WOB_SOURCE_DIR) / "tests" / "fixtures" /
                            ("main" + std::to_string(c.stage) + "_playthrough.input");
     ASSERT_TRUE(fs::exists(input)) << input;

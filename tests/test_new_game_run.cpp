@@ -27,14 +27,7 @@ namespace {
 fs::path GameFolderCopy(const std::string& name)
 {
     const fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(WOB_GAME_DIR)) {
-        const std::string file = entry.path().filename().string();
-        if (file.ends_with(".SAV") || file.ends_with(".INI") || file == "wobbert2")
-            continue;
-        fs::create_symlink(entry.path(), dir / file);
-    }
+    wobtest::LinkGameFiles(dir);
     return dir;
 }
 

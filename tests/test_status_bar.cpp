@@ -4,6 +4,8 @@
 // bar as the running game shows it.
 #include "content/statusbar/StatusBar.h"
 
+#include "IndexedPng.h"
+
 #include "content/ObjectPictures.h"
 #include "content/level/LevelState.h"
 #include "play/Counters.h"
@@ -12,7 +14,6 @@
 #include "video/Screen.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -365,31 +366,6 @@ TEST_F(StatusBarTest, NothingIsDrawnWhileTheTitleScenePlays)
         ASSERT_EQ(PlayPage[i], 0);
 }
 
-// The frame's palette indices from a snapshot of the runner.
-bool ReadIndexedPng(const fs::path& file, std::vector<uint8_t>& pixels, int& width, int& height)
-{
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, in);
-        png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-        width = static_cast<int>(png_get_image_width(png, info));
-        height = static_cast<int>(png_get_image_height(png, info));
-        ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-        png_bytepp rows = png_get_rows(png, info);
-        pixels.resize(static_cast<size_t>(width) * height);
-        for (int y = 0; ok && y < height; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * width], rows[y], width);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(in);
-    return ok;
-}
-
 // Main stage 0 as the runner plays it: the bottom 32 rows of the frame are
 // the bar of a new game, lives 3 and nothing collected yet.
 TEST_F(StatusBarTest, TheRunningGameShowsTheBarBelowThePlayArea)
@@ -402,7 +378,7 @@ TEST_F(StatusBarTest, TheRunningGameShowsTheBarBelowThePlayArea)
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<uint8_t> frame;
     int width = 0, height = 0;
-    ASSERT_TRUE(ReadIndexedPng(snap, frame, width, height));
+    ASSERT_TRUE(wobtest::ReadIndexedPng(snap, frame, width, height));
     ASSERT_EQ(width, FrameWidth);
     ASSERT_EQ(height, FrameHeight);
     fs::remove_all(dir);

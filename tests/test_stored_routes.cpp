@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using wobtest::IntAfter;
 
 namespace {
 
@@ -69,14 +70,6 @@ struct Tick {
     int stage = 0, lives = 0, mode = 0, found = 0, required = 0;
 };
 
-std::optional<long> IntAfter(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
-}
-
 bool ParseTick(const std::string& line, Tick& t)
 {
     const auto tick = IntAfter(line, "\"t\":");
@@ -102,14 +95,7 @@ TEST_P(StoredRoute, FinishesTheStageOnHard)
     ASSERT_GT(r.length, 0) << r.file << ": the header gives no length";
 
     const fs::path dir = fs::temp_directory_path() / ("wob_route_" + r.name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "game");
-    for (const fs::directory_entry& e : fs::directory_iterator(WOB_GAME_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (name == "wobbert2" || name.ends_with(".SAV") || name.ends_with(".INI") || name.ends_with(".new"))
-            continue;
-        fs::create_symlink(e.path(), dir / "game" / name);
-    }
+    wobtest::LinkGameFiles(dir / "game");
     // The stage ends some way after the exit is touched: the walk out and
     // the closing fade.
     const std::string args = "--headless --start " + r.start + " --difficulty hard --date 2024-06-12 --frames " +
@@ -140,8 +126,9 @@ TEST_P(StoredRoute, FinishesTheStageOnHard)
     ASSERT_NE(out, advanced) << "the stage was left without an exit";
     EXPECT_EQ(out->required, 75) << "the hard minimum";
     EXPECT_GE(out->found, out->required) << "tick " << out->t;
-    if (r.boss)
+    if (r.boss) {
         EXPECT_EQ(out->mode, ModeLeaving) << "a boss stage ends by the boss's fall";
+    }
     for (auto t = ticks.begin(); t != advanced; ++t)
         ASSERT_GE(t->lives, 0) << "the last life was lost at tick " << t->t;
 }
