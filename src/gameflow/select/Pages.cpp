@@ -485,7 +485,9 @@ namespace {
 const SixTexts EndingHeading{
     {"CONGRATULATIONS!", "GEFELICITEERD!", "GLÜCKWÜNSCHE!", "FÉLICITATIONS !", "CONGRATULAZIONI!", "¡FELICIDADES!"}};
 
-ResultLines Ending(const char* const lines[6][6])
+// Both ending pages: the heading and six lines in the player's language.
+template <typename Text>
+ResultLines Ending(const Text (&lines)[6][6])
 {
     ResultLines t;
     t.heading = InLanguage(EndingHeading);
@@ -533,14 +535,7 @@ ResultLines AllPerfectLines(int fileNumber)
         {"HA TERMINADO TODAS LOS", "NIVELES CON 100%.", "AHORA SU PUNTAJE TOTAL", "SERÁ AGREGADA AL HIGH-",
          "SCORE Y AL ARCHIVO " + n, "SERÁ REAJUSTADO."},
     };
-    ResultLines t;
-    t.heading = InLanguage(EndingHeading);
-    const int language = GameSettings.Language;
-    if (language > 5)
-        return t;
-    for (int i = 0; i < 6; ++i)
-        t.lines[i] = Latin1(perfect[language][i]);
-    return t;
+    return Ending(perfect);
 }
 
 void SetUpResultPage(int state)
