@@ -6,6 +6,13 @@
 //   routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])
 //             [--difficulty LEVEL] [--hints FILE] [--beam N] [--max-ticks N]
 //             --out FILE
+//   routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK
+//             [--hints FILE] ... --out FILE
+//
+// With a prefix the game starts as a player starts it, and the script's
+// events up to TICK (the menus, the save slot, the stage chosen on the
+// selection) lead into the stage; the search begins once the stage plays,
+// and the route written is the prefix's lines followed by the route's.
 #include "RouteHints.h"
 
 #include "audio/Music.h"
@@ -24,6 +31,7 @@
 #include "play/codes/CellTags.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/InputScript.h"
 #include "shell/RunnerOptions.h"
 #include "shell/StageSource.h"
 
@@ -346,6 +354,8 @@ int Usage()
 {
     std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
                "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
+               "                 --out FILE\n"
+               "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK [--hints FILE] ...\n"
                "                 --out FILE\n",
                stderr);
     return 2;
@@ -355,7 +365,8 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::string out, hintsFile;
+    std::string out, hintsFile, prefixFile;
+    long prefixUntil = 0;
     Search search;
     std::vector<const char*> runnerArgs{argv[0], "--headless"};
     std::string described;
@@ -370,6 +381,10 @@ int main(int argc, char** argv)
             search.beam = std::max(1, std::atoi(argv[++i]));
         else if (a == "--max-ticks" && hasValue)
             search.maxTicks = std::atol(argv[++i]);
+        else if (a == "--prefix" && hasValue)
+            prefixFile = argv[++i];
+        else if (a == "--prefix-until" && hasValue)
+            prefixUntil = std::atol(argv[++i]);
         else {
             runnerArgs.push_back(argv[i]);
             if (a != "--program-dir" && (i < 2 || std::string(argv[i - 1]) != "--program-dir"))
@@ -384,8 +399,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "routefind: %s\n", error.c_str());
         return 2;
     }
-    if (!options.start && options.stageFile.empty())
+    if (!options.start && options.stageFile.empty() && prefixFile.empty())
         return Usage();
+    if (!prefixFile.empty() && (prefixUntil <= 0 || options.start || !options.stageFile.empty())) {
+        std::fputs("routefind: --prefix needs --prefix-until TICK and no --start or --stage\n", stderr);
+        return 2;
+    }
+    std::vector<InputEvent> prefix;
+    if (!prefixFile.empty() && !LoadInputScript(prefixFile, prefix, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     if (!options.stageFile.empty() && hintsFile.empty()) {
         // The hints sit beside the stage source when there are any.
         std::filesystem::path beside = options.stageFile;
@@ -443,9 +467,13 @@ int main(int argc, char** argv)
     gForm->FormCreate();
     StopMusic();
     MusicEnabled = false;
-    gForm->AfterStartUp = [&options] { StartStageDirectly(options.startSet, options.startStage, options.startDifficulty); };
+    if (prefixFile.empty())
+        gForm->AfterStartUp = [&options] {
+            StartStageDirectly(options.startSet, options.startStage, options.startDifficulty);
+        };
 
-    // The stage's first tick, as the runner's first tick.
+    // The stage's first tick, as the runner's first tick; after a prefix,
+    // the first tick the stage plays.
     Node root;
     root.events = std::make_shared<std::vector<Event>>();
     if (!gForm->DXTimerTimer()) {
@@ -453,6 +481,36 @@ int main(int argc, char** argv)
         return 2;
     }
     root.tick = 1;
+    if (!prefixFile.empty()) {
+        size_t next = 0;
+        bool ctrl = false;
+        for (long t = 2;; ++t) {
+            for (; next < prefix.size() && prefix[next].tick <= t && prefix[next].tick <= prefixUntil; ++next) {
+                const InputEvent& e = prefix[next];
+                if (e.kind == InputEvent::Down && e.virtualKey == VkControl)
+                    ctrl = true;
+                if (e.kind == InputEvent::Up && e.virtualKey == VkControl)
+                    ctrl = false;
+                if (e.kind == InputEvent::Down)
+                    gForm->FormKeyDown(e.virtualKey, ctrl, false, false);
+                else if (e.kind == InputEvent::Up)
+                    gForm->FormKeyUp(e.virtualKey);
+                else if (e.kind == InputEvent::Char)
+                    gForm->FormKeyPress(e.character);
+            }
+            if (!gForm->DXTimerTimer()) {
+                std::fprintf(stderr, "routefind: the game closed during the prefix\n");
+                return 2;
+            }
+            root.tick = t;
+            if (t >= prefixUntil && Flow.GameState == gsPlay)
+                break;
+            if (t > prefixUntil + 2000) {
+                std::fprintf(stderr, "routefind: no stage plays after the prefix's tick %ld\n", prefixUntil);
+                return 2;
+            }
+        }
+    }
     root.at = Read();
     search.required = MinimumPercent(GameSettings.Difficulty);
     search.startLives = root.at.lives;
@@ -478,13 +536,32 @@ int main(int argc, char** argv)
 
     const KeyNames names;
     std::ofstream f(out);
-    f << "# Route for " << described << ", made by routefind; do not edit by hand.\n";
+    f << "# Route for " << (prefixFile.empty() ? described : "the stage after " + prefixFile)
+      << ", made by routefind; do not edit by hand.\n";
     f << "# difficulty: " << int{GameSettings.Difficulty} << " (needs " << search.required << " %)\n";
     f << "# found: " << route->at.found << " %\n";
     f << "# lives lost: " << (search.startLives - route->at.lives) << "\n";
     f << "# length: " << route->tick << " ticks\n";
     if (boss)
         f << "# the stage ends by the boss's fall\n";
+    if (!prefixFile.empty()) {
+        // The prefix's own lines up to its last tick used, with the notes
+        // that stand before them.
+        std::ifstream p(prefixFile);
+        f << "# the way into the stage (" << prefixFile << " to tick " << prefixUntil << ")\n";
+        std::string notes;
+        for (std::string line; std::getline(p, line);) {
+            if (line.empty() || line[0] == '#') {
+                notes += line + "\n";
+                continue;
+            }
+            if (std::atol(line.c_str()) > prefixUntil)
+                break;
+            f << notes << line << "\n";
+            notes.clear();
+        }
+        f << "# the stage\n";
+    }
     for (const Event& e : *route->events)
         f << e.tick << (e.down ? " down " : " up ") << KeyName(names, e.key) << "\n";
     if (!f) {
