@@ -1,10 +1,13 @@
 // A new player's way through the real program, driven by the input scripts
 // in tests/scripts: logo, title, the menus (difficulty, START, MAIN LEVELS,
-// FILE 1), the stage selection, the first stage, the in-game menu's QUIT,
-// the selection again and the high-score table with a typed name; then a
-// second start that finds the name and the chosen difficulty again.
+// FILE 1), the stage selection, main stage 0 played to its exit (the way
+// made by scripts/make_new_game_script.sh), the selection with the stage
+// booked, main stage 1 left through the in-game menu's QUIT, and the
+// high-score table with a typed name; then a second start that finds the
+// name, the chosen difficulty and the booked stage again.
 #include "GameProcess.h"
 #include "data/Archive.h"
+#include "gameflow/Completion.h"
 #include "gameflow/SaveData.h"
 #include "gameflow/SaveFiles.h"
 
@@ -82,20 +85,26 @@ TEST(NewGameRun, FromStartUpIntoAStageAndOutThroughTheHighScores)
     const fs::path errFile = dir / "err.txt";
     const fs::path trace = dir / "first.jsonl";
     const wobtest::GameRun first =
-        wobtest::RunGame("--headless --frames 2300 --program-dir " + dir.string() + " --input " +
+        wobtest::RunGame("--headless --frames 3800 --date 2024-06-12 --program-dir " + dir.string() + " --input " +
                              Script("new_game.input") + " --trace " + trace.string(),
                          errFile);
     ASSERT_EQ(first.exitCode, 0) << first.err;
 
     // state, menu page: logo; title; main menu, settings, difficulty,
     // settings, main menu, level set, save files, FILE 1 chosen; the
-    // selection; the stage; the in-game menu and its QUIT; the stage ends;
-    // the selection; the high-score table; the title again.
+    // selection; main stage 0 played out; the selection; main stage 1;
+    // the in-game menu and its QUIT; the stage ends; the selection; the
+    // high-score table; the title again.
+    const std::string firstTrace = wobtest::Slurp(trace);
     const std::vector<std::pair<int, int>> expected = {
-        {2, 0}, {3, 0}, {3, 1}, {3, 8}, {3, 13}, {3, 8}, {3, 1}, {3, 3}, {3, 6}, {3, 32},
-        {5, 32}, {6, 32}, {7, 30}, {7, 32}, {6, 32}, {5, 32}, {13, 0}, {3, 0},
+        {2, 0}, {3, 0},  {3, 1},  {3, 8},  {3, 13}, {3, 8},  {3, 1},  {3, 3},  {3, 6},  {3, 32}, {5, 32},
+        {6, 32}, {5, 32}, {6, 32}, {7, 30}, {7, 32}, {6, 32}, {5, 32}, {13, 0}, {3, 0},
     };
-    EXPECT_EQ(Path(FlowSteps(wobtest::Slurp(trace))), expected);
+    EXPECT_EQ(Path(FlowSteps(firstTrace)), expected);
+    // Main stage 0 was left through its exit with the easy share found.
+    std::smatch won;
+    EXPECT_TRUE(std::regex_search(firstTrace, won, std::regex("\"counters\":\\[1,")))
+        << "the stage counter never moved on";
 
     const std::string settings = wobtest::Slurp(dir / "WOBBERT2.INI");
     EXPECT_NE(settings.find("Difficulty=Easy"), std::string::npos) << "chosen in the game's own menu";
@@ -105,25 +114,36 @@ TEST(NewGameRun, FromStartUpIntoAStageAndOutThroughTheHighScores)
     ResetSaveData();
     LoadSaveFiles();
     EXPECT_EQ(ReadHighScore(0).name, "ANNA");
-    EXPECT_GT(ReadHighScore(0).score, 0) << "the quit stage's coins";
+    EXPECT_GT(ReadHighScore(0).score, 0) << "the stages' points";
     const int32_t score = ReadHighScore(0).score;
+    // FILE 1: main stage 0 booked by the completion rules, main stage 1
+    // (quit) not.
+    const StageRecord booked = ReadStageRecord(0, 0, 0);
+    EXPECT_EQ(booked.advance, 16);
+    EXPECT_GE(StagePercent(booked), 45) << "the easy minimum";
+    EXPECT_GT(booked.coinTotal, 0);
+    EXPECT_EQ(ReadStageRecord(0, 0, 1).advance, 0);
+    const int slotPercent = SlotPercent(0);
+    EXPECT_EQ(slotPercent, StagePercent(booked) / 18);
     ResetSaveData();
 
-    // A second start: HIGH SCORES shows the table (no new entry), then START
-    // and MAIN LEVELS reach the save files.
+    // A second start: HIGH SCORES shows the table (no new entry), then START,
+    // MAIN LEVELS and FILE 1 reach the selection with the stage booked.
     const fs::path second = dir / "second.jsonl";
-    const wobtest::GameRun again = wobtest::RunGame("--headless --frames 2000 --program-dir " + dir.string() +
+    const wobtest::GameRun again = wobtest::RunGame("--headless --frames 2200 --date 2024-06-12 --program-dir " + dir.string() +
                                                         " --input " + Script("second_run.input") + " --trace " +
                                                         second.string(),
                                                     errFile);
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const std::vector<std::pair<int, int>> expectedAgain = {
-        {2, 0}, {3, 0}, {3, 1}, {3, 32}, {13, 0}, {3, 0}, {3, 1}, {3, 3}, {3, 6},
+        {2, 0}, {3, 0}, {3, 1}, {3, 32}, {13, 0}, {3, 0}, {3, 1}, {3, 3}, {3, 6}, {3, 32}, {5, 32},
     };
     EXPECT_EQ(Path(FlowSteps(wobtest::Slurp(second))), expectedAgain);
     LoadSaveFiles();
     EXPECT_EQ(ReadHighScore(0).name, "ANNA");
     EXPECT_EQ(ReadHighScore(0).score, score);
+    EXPECT_EQ(ReadStageRecord(0, 0, 0).advance, 16);
+    EXPECT_EQ(SlotPercent(0), slotPercent);
     ResetSaveData();
     SetProgramDir(WOB_GAME_DIR);
     fs::remove_all(dir);

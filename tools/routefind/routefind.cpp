@@ -7,12 +7,14 @@
 //             [--difficulty LEVEL] [--hints FILE] [--beam N] [--max-ticks N]
 //             --out FILE
 //   routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK
-//             [--hints FILE] ... --out FILE
+//             [--hints FILE [--hints-stage STAGEFILE]] ... --out FILE
 //
 // With a prefix the game starts as a player starts it, and the script's
 // events up to TICK (the menus, the save slot, the stage chosen on the
 // selection) lead into the stage; the search begins once the stage plays,
 // and the route written is the prefix's lines followed by the route's.
+// Hints name cells of a stage source: the one beside them (same name,
+// .stage), or STAGEFILE.
 #include "RouteHints.h"
 
 #include "audio/Music.h"
@@ -181,7 +183,11 @@ bool Tick(const std::vector<Event>& events, size_t& next, long tick)
     return gForm->DXTimerTimer();
 }
 
-constexpr int CellUnits = 80; // quarter pixels in a cell
+constexpr int CellUnits = 80; // quarter pixels across a cell
+constexpr int RowUnits = 56;  // quarter pixels down a cell
+
+// The row of the cell the duck's feet are in.
+int FeetRow(int y) { return (y - 1) / RowUnits; }
 
 long Score(const Search& s, const Node& n)
 {
@@ -191,7 +197,7 @@ long Score(const Search& s, const Node& n)
     if (n.waypoint < static_cast<int>(s.hints.size())) {
         const wobroute::Waypoint& w = s.hints[n.waypoint];
         const long dx = std::labs(r.x - ((w.column + s.gridColumn) * CellUnits + CellUnits / 2));
-        const long dy = std::labs(r.y - (w.row + 1) * CellUnits);
+        const long dy = std::labs(r.y - (w.row + 1) * RowUnits);
         score -= dx + 2 * dy;
     } else {
         score += r.x; // the exits lie ahead
@@ -213,7 +219,7 @@ void ReachWaypoints(const Search& s, Node& n)
 {
     while (n.waypoint < static_cast<int>(s.hints.size())) {
         const wobroute::Waypoint& w = s.hints[n.waypoint];
-        const int column = n.at.x / CellUnits - s.gridColumn, row = n.at.y / CellUnits;
+        const int column = n.at.x / CellUnits - s.gridColumn, row = FeetRow(n.at.y);
         const int reach = w.collect ? 1 : 2;
         if (std::abs(column - w.column) > reach || std::abs(row - w.row) > reach + 1)
             break;
@@ -319,7 +325,7 @@ std::optional<Node> FindRoute(Search& s, Node root, long& searched)
         for (Node& n : next) {
             if (static_cast<int>(kept.size()) >= s.beam)
                 break;
-            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (CellUnits * 2)}];
+            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (RowUnits * 2)}];
             if (here >= 3)
                 continue;
             ++here;
@@ -331,7 +337,7 @@ std::optional<Node> FindRoute(Search& s, Node root, long& searched)
         if (!next.empty()) {
             const Node& lead = next.front();
             std::fprintf(stderr, "routefind: tick %ld, x %d, y %d, found %d%%, waypoint %d/%zu, %zu ways\n",
-                         lead.tick, lead.at.x / CellUnits - s.gridColumn, lead.at.y / CellUnits, lead.at.found, lead.waypoint,
+                         lead.tick, lead.at.x / CellUnits - s.gridColumn, FeetRow(lead.at.y), lead.at.found, lead.waypoint,
                          s.hints.size(), children.size());
         }
         beam = std::move(next);
@@ -355,8 +361,8 @@ int Usage()
     std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
                "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
                "                 --out FILE\n"
-               "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK [--hints FILE] ...\n"
-               "                 --out FILE\n",
+               "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK\n"
+               "                 [--hints FILE [--hints-stage STAGEFILE]] ... --out FILE\n",
                stderr);
     return 2;
 }
@@ -365,7 +371,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::string out, hintsFile, prefixFile;
+    std::string out, hintsFile, hintsStage, prefixFile;
     long prefixUntil = 0;
     Search search;
     std::vector<const char*> runnerArgs{argv[0], "--headless"};
@@ -381,6 +387,8 @@ int main(int argc, char** argv)
             search.beam = std::max(1, std::atoi(argv[++i]));
         else if (a == "--max-ticks" && hasValue)
             search.maxTicks = std::atol(argv[++i]);
+        else if (a == "--hints-stage" && hasValue)
+            hintsStage = argv[++i];
         else if (a == "--prefix" && hasValue)
             prefixFile = argv[++i];
         else if (a == "--prefix-until" && hasValue)
@@ -425,7 +433,7 @@ int main(int argc, char** argv)
     // Waypoints are written in the source grid's columns: where that grid
     // starts in the map, the stage's source says.
     if (!search.hints.empty()) {
-        std::filesystem::path source = options.stageFile;
+        std::filesystem::path source = options.stageFile.empty() ? hintsStage : options.stageFile;
         if (source.empty()) {
             source = hintsFile;
             source.replace_extension(".stage");
