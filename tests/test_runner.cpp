@@ -75,6 +75,7 @@ TEST(RunnerOptions, RejectsWhatItCannotRead)
         {"--frames"},          {"--frames", "ten"},   {"--frames", "-3"},      {"--start", "main:18"},
         {"--start", "training:2"}, {"--start", "bonus:1"}, {"--start", "main"}, {"--snap", "0:a.png"},
         {"--snap", "a.png"},   {"--snap", "3:"},      {"--fullscreen"},
+        {"--strip", "0:a.png"}, {"--strip", "a.png"},
         // More ticks than the tick counter holds.
         {"--frames", "2147483648"}, {"--frames", "99999999999999999999"},
         {"--frames", "10", "--snap", "11:a.png"}, {"--frames", "10", "--present-snap", "11:a.png"},
@@ -180,20 +181,31 @@ TEST_F(RunnerTest, RunsRepeatByteForByte)
 {
     fs::copy_file(fs::path(WOB_GAME_DIR) / "DATA.DAT", dir / "DATA.DAT");
     std::ofstream(dir / "in.txt") << "40 down Return\n41 up Return\n300 joy b1\n320 joy none\n";
-    std::string traces[2], snaps[2];
+    std::string traces[2], snaps[2], strips[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path trace = dir / ("trace" + std::to_string(run) + ".jsonl");
         const fs::path snap = dir / ("snap" + std::to_string(run) + ".png");
+        const fs::path strip = dir / ("strip" + std::to_string(run) + ".png");
         const RunResult r = RunProgram("--headless --frames 400 --program-dir " + dir.string() +
-                                       " --input " + (dir / "in.txt").string() +
-                                       " --trace " + trace.string() + " --snap 120:" + snap.string());
+                                       " --input " + (dir / "in.txt").string() + " --trace " + trace.string() +
+                                       " --snap 120:" + snap.string() + " --strip 90:" + strip.string());
         ASSERT_EQ(r.exitCode, 0) << r.err;
         traces[run] = Slurp(trace);
         snaps[run] = Slurp(snap);
+        strips[run] = Slurp(strip);
     }
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(snaps[0], snaps[1]);
     EXPECT_EQ(snaps[0].substr(1, 3), "PNG");
+    // Ticks 90, 180, 270 and 360: four frames side by side.
+    EXPECT_EQ(strips[0], strips[1]);
+    ASSERT_GT(strips[0].size(), 24u);
+    const auto be32 = [&](size_t at) {
+        return (static_cast<uint8_t>(strips[0][at]) << 24) | (static_cast<uint8_t>(strips[0][at + 1]) << 16) |
+               (static_cast<uint8_t>(strips[0][at + 2]) << 8) | static_cast<uint8_t>(strips[0][at + 3]);
+    };
+    EXPECT_EQ(be32(16), 4u * 320) << "width";
+    EXPECT_EQ(be32(20), 200u) << "height";
 
     // One line per tick; the first tick enters state 1 and asks for the logo,
     // which the second tick enters.

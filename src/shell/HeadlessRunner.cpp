@@ -14,6 +14,7 @@
 #include "shell/Trace.h"
 #include "video/Screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,44 @@ struct FileCloser {
 };
 
 } // namespace
+
+// The frames of a --strip, four to a row, each in the colours it was shown
+// with (a fade changes them from frame to frame).
+class FrameStrip {
+public:
+    static constexpr int PerRow = 4, MostFrames = 240;
+    void Add(const FrameImageData& f)
+    {
+        if (frames_.size() >= MostFrames)
+            return;
+        std::vector<uint8_t>& rgb = frames_.emplace_back(FrameWidth * FrameHeight * 3);
+        for (int y = 0; y < FrameHeight; ++y)
+            for (int x = 0; x < FrameWidth; ++x) {
+                const ColourTableEntry& c = f.colours[f.pixels[y][x]];
+                uint8_t* out = &rgb[(y * FrameWidth + x) * 3];
+                out[0] = c.r, out[1] = c.g, out[2] = c.b;
+            }
+    }
+    bool Write(const std::string& path) const
+    {
+        const int count = static_cast<int>(frames_.size());
+        if (count == 0)
+            return true;
+        const int columns = std::min(count, PerRow), rows = (count + PerRow - 1) / PerRow;
+        const int width = columns * FrameWidth, height = rows * FrameHeight;
+        std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 0);
+        for (int i = 0; i < count; ++i) {
+            const int left = (i % PerRow) * FrameWidth, top = (i / PerRow) * FrameHeight;
+            for (int y = 0; y < FrameHeight; ++y)
+                std::copy_n(&frames_[i][y * FrameWidth * 3], FrameWidth * 3,
+                            &sheet[((static_cast<size_t>(top) + y) * width + left) * 3]);
+        }
+        return WriteRgbPng(path, sheet.data(), width, height);
+    }
+
+private:
+    std::vector<std::vector<uint8_t>> frames_;
+};
 
 int RunHeadless(const RunnerOptions& o)
 {
@@ -87,6 +126,14 @@ int RunHeadless(const RunnerOptions& o)
     if (o.start)
         form.AfterStartUp = [&o] { StartStageDirectly(o.startSet, o.startStage, o.startDifficulty); };
 
+    FrameStrip strip;
+    const auto writeStrip = [&o, &strip] {
+        if (o.strip.tick > 0 && !strip.Write(o.strip.path)) {
+            std::fprintf(stderr, "wobbert2: cannot write strip %s\n", o.strip.path.c_str());
+            return false;
+        }
+        return true;
+    };
     bool ctrl = false, shift = false, alt = false;
     size_t next = 0;
     for (long t = 1; o.frames < 0 || t <= o.frames; ++t) {
@@ -130,6 +177,8 @@ int RunHeadless(const RunnerOptions& o)
         // A snapshot or trace line that cannot be written ends the run: a
         // test must never read on from half a result.
         std::string failed;
+        if (o.strip.tick > 0 && t % o.strip.tick == 0)
+            strip.Add(FrameImage);
         for (const TimedFile& s : o.snaps)
             if (s.tick == t && failed.empty() &&
                 !WritePalettePng(s.path, &FrameImage.pixels[0][0], FrameWidth, FrameHeight, FrameImage.colours))
@@ -156,6 +205,8 @@ int RunHeadless(const RunnerOptions& o)
             break;
     }
     form.FormClose();
+    if (!writeStrip())
+        return 2;
     if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {
         std::fprintf(stderr, "wobbert2: cannot write trace file %s: %s\n", o.traceFile.c_str(), std::strerror(errno));
         return 2;

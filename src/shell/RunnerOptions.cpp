@@ -135,6 +135,13 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o, std
                 return false;
             }
             (a == "--snap" ? o.snaps : o.presentSnaps).push_back(tf);
+        } else if (a == "--strip") {
+            if (!value(v))
+                return false;
+            if (!ParseTimedFile(v, o.strip) || o.strip.tick <= 0) {
+                error = "--strip takes EVERY:FILE.png (EVERY ticks, at least 1), not '" + v + "'";
+                return false;
+            }
         } else if (a == "--date") {
             if (!value(v))
                 return false;
@@ -199,6 +206,7 @@ std::string UsageText()
            "  --input FILE             apply the timed key presses of FILE\n"
            "  --snap T:FILE.png        save the picture after tick T (palette colours)\n"
            "  --present-snap T:FILE.png  save the picture as shown after tick T\n"
+           "  --strip N:FILE.png       save a frame every N ticks, side by side in one picture\n"
            "  --trace FILE             write one line of the game's state per tick\n"
            "  --date YYYY-MM-DD        the date the game believes it is\n"
            "\n"
@@ -250,6 +258,8 @@ bool CheckRunnerFiles(const RunnerOptions& o, std::string& error)
     for (const TimedFile& s : o.presentSnaps)
         if (!CanWriteIn(s.path, "--present-snap", error))
             return false;
+    if (o.strip.tick > 0 && !CanWriteIn(o.strip.path, "--strip", error))
+        return false;
     return true;
 }
 

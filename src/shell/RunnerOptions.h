@@ -30,6 +30,9 @@ struct RunnerOptions {
     std::string inputFile;
     std::vector<TimedFile> snaps;
     std::vector<TimedFile> presentSnaps;
+    // --strip N:FILE.png: a frame every N ticks, side by side in one sheet,
+    // to look along a whole route at once. tick 0: none.
+    TimedFile strip;
     std::string traceFile;
     // The date the game believes it is (holidays); empty: today.
     bool dateGiven = false;
