@@ -16,6 +16,7 @@ list(APPEND WOB_GENERATED_SOURCES ${WOB_GEN_DIR}/BlockGraphics.cpp)
 
 # Each stage becomes stages/NAME.hdr, .map and .blk; the manifest names them.
 set(WOB_STAGES title training0 training1 main0 main1 main2 main3)
+list(APPEND WOB_STAGES main4 main5)
 file(GLOB WOB_STAGE_LEGENDS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/stages/*.legend)
 file(MAKE_DIRECTORY ${WOB_GEN_DIR}/stages)
 foreach(stage ${WOB_STAGES})
@@ -33,6 +34,8 @@ endforeach()
 # stage not made yet, shown as a drawn tile in its world's colours until it
 # exists.
 set(WOB_MAIN_PICTURE_STAGES ${WOB_GEN_DIR}/stages/main0 ${WOB_GEN_DIR}/stages/main1 ${WOB_GEN_DIR}/stages/main2 ${WOB_GEN_DIR}/stages/main3 - - - - - - - - - - - - - -)
+list(REMOVE_AT WOB_MAIN_PICTURE_STAGES 4 5)
+list(INSERT WOB_MAIN_PICTURE_STAGES 4 ${WOB_GEN_DIR}/stages/main4 ${WOB_GEN_DIR}/stages/main5)
 set(WOB_EXPANSION_PICTURE_STAGES - - - - - - - - - - - - - - - - - -)
 foreach(lset main expansion)
     string(TOUPPER ${lset} LSET)
