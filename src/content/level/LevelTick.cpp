@@ -441,7 +441,10 @@ void Diving()
     // From counter 24 the duck sinks a pixel a tick below his place.
     const int sink = counter >= 24 ? counter - 22 : 0;
     const int drawnTop = (Hero.Y >> 2) - 27 + 3 + sink;
-    if (drawnTop > Camera.y + 168)
+    // The closing fade is started once, on the tick the drawing passes the
+    // view bottom. Asking for it again after it has run its course would
+    // leave the stage before the door below is looked for.
+    if (drawnTop > Camera.y + 168 && drawnTop - 1 <= Camera.y + 168)
         RequestFadeOut();
     if (drawnTop > Camera.y + 192) {
         const int p = ModeParam();
