@@ -304,6 +304,59 @@ TEST_P(Golden, TraceMatches)
                                     << "\n(after an intended change: tests/golden/refresh.sh BUILD_DIR)";
 }
 
+// A dive takes the duck through the water to the pool with the same door
+// number and he comes up there: the closing fade of the dive must not end
+// the stage before the door is found.
+class DiveThroughDoor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("wob_dive_" + std::to_string(::getpid()));
+        wobtest::LinkGameFiles(dir / "game");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(DiveThroughDoor, ComesUpAtTheOtherPool)
+{
+    const fs::path source = fs::path(WOB_SOURCE_DIR) / "tests";
+    const fs::path trace = dir / "trace.jsonl";
+    // The golden dive script floats him to the spot on the left pool and
+    // presses down; by tick 700 he should be out of the right pool.
+    const std::string command = std::string(WOB_PROGRAM) + " --stage " + (source / "stages" / "dive.stage").string() +
+                                " --as training:0 --headless --frames 700 --date 2024-06-12 --program-dir " +
+                                (dir / "game").string() + "/ --input " + (source / "golden" / "dive.input").string() +
+                                " --trace " + trace.string();
+    std::string errors;
+    ASSERT_EQ(RunCommand(command, errors, dir / "errors.txt"), 0) << command << "\n" << errors;
+    std::vector<FlatLine> run;
+    std::string error;
+    ASSERT_TRUE(ReadTrace(trace, run, error)) << error;
+    auto value = [](const FlatLine& line, const std::string& key) {
+        for (const auto& [k, v] : line)
+            if (k == key)
+                return v;
+        return std::string();
+    };
+    bool dived = false, surfaced = false;
+    for (const FlatLine& line : run) {
+        ASSERT_NE(value(line, "play.leaving"), "true") << "tick " << value(line, "t") << ": the dive left the stage";
+        const std::string mode = value(line, "hero.mode");
+        dived = dived || mode == "1";
+        if (dived && mode == "2") {
+            surfaced = true;
+            // The right pool's dive target is in column 20 of the grid, one
+            // animation column to the left of it: the duck's middle is in
+            // map column 21.
+            EXPECT_EQ(std::stoi(value(line, "hero.x")) / 80, 21);
+            break;
+        }
+    }
+    EXPECT_TRUE(dived);
+    EXPECT_TRUE(surfaced) << "he never came up";
+}
+
 INSTANTIATE_TEST_SUITE_P(Traces, Golden, ::testing::ValuesIn(Goldens),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
