@@ -15,7 +15,7 @@ add_custom_command(
 list(APPEND WOB_GENERATED_SOURCES ${WOB_GEN_DIR}/BlockGraphics.cpp)
 
 # Each stage becomes stages/NAME.hdr, .map and .blk; the manifest names them.
-set(WOB_STAGES title training0 training1 main0 main1 main2 main3 main4 main5 main6 main7 main8 main9 main10 main11 main12 main13 main15 main16 main17)
+set(WOB_STAGES title training0 training1 main0 main1 main2 main3 main4 main5 main6 main7 main8 main9 main10 main11 main12 main13 main14 main15 main16 main17)
 file(GLOB WOB_STAGE_LEGENDS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/stages/*.legend)
 file(MAKE_DIRECTORY ${WOB_GEN_DIR}/stages)
 foreach(stage ${WOB_STAGES})
@@ -32,7 +32,7 @@ endforeach()
 # The stage-selection pictures of both level sets, in stage order; '-' is a
 # stage not made yet, shown as a drawn tile in its world's colours until it
 # exists.
-set(WOB_MAIN_PICTURE_STAGES ${WOB_GEN_DIR}/stages/main0 ${WOB_GEN_DIR}/stages/main1 ${WOB_GEN_DIR}/stages/main2 ${WOB_GEN_DIR}/stages/main3 ${WOB_GEN_DIR}/stages/main4 ${WOB_GEN_DIR}/stages/main5 ${WOB_GEN_DIR}/stages/main6 ${WOB_GEN_DIR}/stages/main7 ${WOB_GEN_DIR}/stages/main8 ${WOB_GEN_DIR}/stages/main9 ${WOB_GEN_DIR}/stages/main10 ${WOB_GEN_DIR}/stages/main11 ${WOB_GEN_DIR}/stages/main12 ${WOB_GEN_DIR}/stages/main13 - ${WOB_GEN_DIR}/stages/main15 ${WOB_GEN_DIR}/stages/main16 ${WOB_GEN_DIR}/stages/main17)
+set(WOB_MAIN_PICTURE_STAGES ${WOB_GEN_DIR}/stages/main0 ${WOB_GEN_DIR}/stages/main1 ${WOB_GEN_DIR}/stages/main2 ${WOB_GEN_DIR}/stages/main3 ${WOB_GEN_DIR}/stages/main4 ${WOB_GEN_DIR}/stages/main5 ${WOB_GEN_DIR}/stages/main6 ${WOB_GEN_DIR}/stages/main7 ${WOB_GEN_DIR}/stages/main8 ${WOB_GEN_DIR}/stages/main9 ${WOB_GEN_DIR}/stages/main10 ${WOB_GEN_DIR}/stages/main11 ${WOB_GEN_DIR}/stages/main12 ${WOB_GEN_DIR}/stages/main13 ${WOB_GEN_DIR}/stages/main14 ${WOB_GEN_DIR}/stages/main15 ${WOB_GEN_DIR}/stages/main16 ${WOB_GEN_DIR}/stages/main17)
 set(WOB_EXPANSION_PICTURE_STAGES - - - - - - - - - - - - - - - - - -)
 foreach(lset main expansion)
     string(TOUPPER ${lset} LSET)
