@@ -1,6 +1,7 @@
 // The hero against the objects: the events of landing on them and of
 // running into them, byte for byte, with the requests and changes of form
 // that come with them.
+#include "content/objects/ObjectTypes.h"
 #include "play/objects/ObjectsInternal.h"
 #include "test_objects_fixture.h"
 
@@ -159,6 +160,8 @@ TEST_F(HeroContacts, RunningIntoObjects)
         {"launch", EventLaunch, 20, 0, 0, 0, false, {EventLaunch, 20, 0}, RequestNone, nullptr},
         {"no launch from a rising object", EventLaunch, 20, 0, -2, 0, false, {}, RequestNone, nullptr},
         {"push, by minus the x factor", EventBounce, 10, 0, 0, -2, false, {EventBounce, 20}, RequestNone, nullptr},
+        {"push, by minus a positive x factor", EventBounce, 10, 0, 0, 1, false, {EventBounce, -10}, RequestNone,
+         nullptr},
         {"no push from a walker on the move", EventBounce, 10, 3, 0, -1, false, {}, RequestNone, nullptr},
         {"check point", EventCheckpoint, 0, 0, 0, 0, false, {EventCheckpoint, 0}, RequestCheckpoint, nullptr},
         {"solid: stopped at its side", EventSolid, 0, 0, 0, 0, false, {EventSolid, 0, 7, 0}, RequestNone, nullptr},
@@ -198,6 +201,49 @@ TEST_F(HeroContacts, RunningIntoObjects)
     // Not when the hero passes by.
     HeroInteract(200, 320, HeroW, HeroH, false, 12, 0, events);
     EXPECT_EQ(At(1).touched, 0);
+}
+
+// The jets of the catalogue, made as the spawn scan makes them, blowing at
+// a duck who stands in their way: the blast flies out, is sent back by his
+// touch, and when it stops it throws him back across the jet's mouth, to
+// the side its blast came from (a right jet throws him left). Stages use it
+// to fling the duck over a pit.
+TEST_F(HeroContacts, JetsThrowTheDuckBackAcrossTheirMouth)
+{
+    struct Case {
+        const char* what;
+        ObjectTypeId type;
+        int column, dx, xFactor; // the jet's cell, its offset and factor
+        int heroX, heroVX;       // the duck, walking in from the side it blows to
+        int shove;
+    };
+    const Case cases[] = {
+        {"a right jet throws him left", ObjectTypeId::jetRight, 4, 88, 1, 80 * 8, -8, -64},
+        {"a left jet throws him right", ObjectTypeId::jetLeft, 9, -40, -1, 80 * 5, 8, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetObjects();
+        const ObjectType* jet = ObjectTypeRecord(c.type);
+        ASSERT_NE(jet, nullptr);
+        ASSERT_TRUE(Spawn(*jet, c.column, 5, c.dx, -12, 0, 0, c.xFactor));
+        // Standing on the jet's row: his feet at the bottom of its cell.
+        const int heroY = 56 * 6;
+        int shove = 0, heroX = c.heroX;
+        for (int frame = 0; frame < 60 && shove == 0; ++frame, heroX += c.heroVX) {
+            UpdateObjects();
+            ASSERT_EQ(LiveObjectCount(), 1);
+            HeroEventList events;
+            HeroInteract(heroX, heroY, HeroW, HeroH, false, c.heroVX, 0, events);
+            const Bytes bytes = EventBytes(events);
+            if (!bytes.empty()) {
+                ASSERT_EQ(bytes.size(), 2u);
+                ASSERT_EQ(bytes[0], EventBounce);
+                shove = bytes[1];
+            }
+        }
+        EXPECT_EQ(shove, c.shove);
+    }
 }
 
 TEST_F(HeroContacts, BumpsSwitchesAndShakes)

@@ -284,6 +284,10 @@ TEST_F(ObjectUpdate, MapRules)
         {"and ends flag 2 with flag 6", KindPlain, ObjBarrier | ObjDiesOnDeadly, barrier, 6, 5, 0, 0, 8, 0, true,
          &burst, 0, 0, RequestNone},
         {"others pass the barrier", KindPlain, 0, barrier, 6, 5, 0, 0, 8, 0, true, nullptr, 8, 0, RequestNone},
+        // What turns a rising platform back where no ceiling is.
+        {"the barrier is a ceiling to flag 2", KindPlain, ObjBarrier, barrier, 5, 4, 0, 0, 0, -8, true, nullptr, 0, 0,
+         RequestNone},
+        {"others rise through it", KindPlain, 0, barrier, 5, 4, 0, 0, 0, -8, true, nullptr, 0, -8, RequestNone},
         {"a shot without bounces bursts", KindShot, 0, wall, 5, 6, 0, 0, 4, 8, true, &burst, 0, 0, RequestNone},
         {"left of the first playable column is a wall", KindPlain, 0, 0, 0, 0, -1, 0, -8, 0, true, nullptr, 8, 0,
          RequestNone},
