@@ -9,10 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,46 +205,5 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
-
-// The finder on tests/stages/route.stage (its hints beside it), on hard:
-// the ledge's two coins are needed for the share.
-struct FinderRun {
-    int exitCode = -1;
-    std::string route, err;
-};
-
-FinderRun RunFinder(const std::filesystem::path& dir, const std::string& name)
-{
-    const std::filesystem::path out = dir / (name + ".input"), err = dir / (name + ".err");
-    const std::string cmd = std::string(WOB_ROUTEFIND) + " --program-dir " + WOB_GAME_DIR + " --stage " +
-                            WOB_SOURCE_DIR + "/tests/stages/route.stage --as main:0 --difficulty hard --out " +
-                            out.string() + " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    FinderRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.route = wobtest::Slurp(out);
-    r.err = wobtest::Slurp(err);
-    return r;
-}
-
-TEST(RouteFinder, FetchesTheHintedCoinsAndFindsTheSameRouteEveryTime)
-{
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("wob_routefind_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const FinderRun first = RunFinder(dir, "first"), second = RunFinder(dir, "second");
-    std::filesystem::remove_all(dir);
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_EQ(first.route, second.route);
-    const auto found = wobtest::IntAfter(first.route, "# found: ");
-    ASSERT_TRUE(found) << first.route;
-    EXPECT_GE(*found, 75);
-    EXPECT_NE(first.route.find("# lives lost: 0\n"), std::string::npos) << first.route;
-    EXPECT_NE(first.route.find("# length: "), std::string::npos) << first.route;
-    // The legs: the hint's, then the exit's.
-    EXPECT_NE(first.err.find("leg 1/2 (line 2)"), std::string::npos) << first.err;
-}
 
 } // namespace

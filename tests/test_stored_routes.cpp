@@ -96,10 +96,11 @@ TEST_P(StoredRoute, FinishesTheStageOnHard)
 
     const fs::path dir = fs::temp_directory_path() / ("wob_route_" + r.name + "_" + std::to_string(::getpid()));
     wobtest::LinkGameFiles(dir / "game");
-    // The stage ends some way after the exit is touched: the walk out and
-    // the closing fade.
+    // The stage ends some way after the exit is touched: the walk out, which
+    // waits for the finish music (some pieces run past 400 ticks), and the
+    // closing fade.
     const std::string args = "--headless --start " + r.start + " --difficulty hard --date 2024-06-12 --frames " +
-                             std::to_string(r.length + 400) + " --program-dir " + (dir / "game").string() +
+                             std::to_string(r.length + 700) + " --program-dir " + (dir / "game").string() +
                              "/ --input " + r.file.string() + " --trace " + (dir / "trace.jsonl").string();
     const wobtest::GameRun run = wobtest::RunGame(args, dir / "errors.txt");
     std::vector<Tick> ticks;
