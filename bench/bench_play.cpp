@@ -49,6 +49,7 @@ void BM_LoadEveryStage(benchmark::State& state)
     Prepare();
     const auto set = state.range(0) == 0 ? wob::StageSet::Training : wob::StageSet::Main;
     const int stage = static_cast<int>(state.range(1));
+    wob::LevelWidth = 0; // a stage without a map leaves it so
     if (!wob::LoadStage(set, stage) || wob::LevelWidth == 0) {
         state.SkipWithError("no such stage");
         return;
