@@ -7,6 +7,7 @@
 #include "gameflow/GameFlow.h"
 #include "gameflow/GameLinks.h"
 #include "play/Play.h"
+#include "play/levels/LevelMap.h"
 #include "video/Screen.h"
 
 #include <benchmark/benchmark.h>
@@ -39,5 +40,28 @@ void BM_LoadLevelMain0(benchmark::State& state)
         wob::SetUpStage(wob::StageSet::Main, 0);
 }
 BENCHMARK(BM_LoadLevelMain0)->Unit(benchmark::kMicrosecond);
+
+// Loading each stage of the game that has a map (target: the largest under
+// 2 ms). Arg 0 the set (0 training, 1 main), arg 1 the stage; the counters
+// give the stage's size in cells, to find the largest.
+void BM_LoadEveryStage(benchmark::State& state)
+{
+    Prepare();
+    const auto set = state.range(0) == 0 ? wob::StageSet::Training : wob::StageSet::Main;
+    const int stage = static_cast<int>(state.range(1));
+    wob::LevelWidth = 0; // a stage without a map leaves it so
+    if (!wob::LoadStage(set, stage) || wob::LevelWidth == 0) {
+        state.SkipWithError("no such stage");
+        return;
+    }
+    for (auto _ : state)
+        wob::LoadStage(set, stage);
+    state.counters["cells"] = static_cast<double>(wob::LevelWidth) * wob::LevelHeight;
+}
+BENCHMARK(BM_LoadEveryStage)
+    ->ArgsProduct({{0}, {0, 1}})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, 17, 1)})
+    ->ArgNames({"set", "stage"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

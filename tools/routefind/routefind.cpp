@@ -3,19 +3,28 @@
 // copies of the game's state to try the next way, and writes the best route
 // that leaves through an exit as an input script the runner plays.
 //
+// The search goes leg by leg, from one of the designer's hints to the next
+// and on to the exit: each leg keeps a small beam of ways scored by the cost
+// of the way still to go over the map's open cells, and the few best
+// arrivals of a leg are the next leg's roots. A leg that arrives nowhere is
+// searched wider, or the leg before it again for other arrivals.
+//
 //   routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])
 //             [--difficulty LEVEL] [--hints FILE] [--beam N] [--max-ticks N]
+//             [--leg-rounds N] [--budget TICKS] [--seconds S] [--show-open]
 //             --out FILE
 //   routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK
-//             [--hints FILE [--hints-stage STAGEFILE]] ... --out FILE
+//             [--hints FILE] ... --out FILE
 //
 // With a prefix the game starts as a player starts it, and the script's
 // events up to TICK (the menus, the save slot, the stage chosen on the
 // selection) lead into the stage; the search begins once the stage plays,
 // and the route written is the prefix's lines followed by the route's.
 // Hints name cells of a stage source: the one beside them (same name,
-// .stage), or STAGEFILE.
+// .stage), or STAGEFILE (--hints-stage).
+#include "LegPlan.h"
 #include "RouteHints.h"
+#include "WayCosts.h"
 
 #include "audio/Music.h"
 #include "data/Archive.h"
@@ -31,6 +40,7 @@
 #include "routefind/PlaySnapshot.h"
 #include "play/PlayTrace.h"
 #include "play/codes/CellTags.h"
+#include "play/levels/LevelMap.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/InputScript.h"
@@ -70,14 +80,11 @@ public:
 std::unique_ptr<QuietDevice> gDevice;
 std::optional<TMainForm> gForm;
 
-// The keys a segment holds.
-enum SegmentKey : unsigned { HoldRight = 1, HoldLeft = 2, HoldRun = 4, HoldDown = 8 };
-
-struct Segment {
-    unsigned held = 0; // SegmentKey bits
-    int jumpTicks = 0; // the jump key is pressed at the start and held this long
-    int length = 0;    // ticks
-};
+using wobroute::HoldDown;
+using wobroute::HoldLeft;
+using wobroute::HoldRight;
+using wobroute::HoldRun;
+using wobroute::Segment;
 
 // The ways a search tries from every place: walking, running and jumps of
 // three heights either way, a duck down, and standing still.
@@ -106,7 +113,7 @@ struct Event {
 
 // What the search reads of the game after a segment.
 struct Reading {
-    int x = 0, y = 0, mode = 0, found = 0, lives = 0;
+    int x = 0, y = 0, vy = 0, mode = 0, found = 0, lives = 0;
     bool leaving = false, over = false;
     int state = 0;
 };
@@ -118,6 +125,7 @@ Reading Read()
     Reading r;
     r.x = p.heroX;
     r.y = p.heroY;
+    r.vy = p.heroVY;
     r.mode = p.heroMode;
     r.found = p.found;
     r.leaving = p.leaving;
@@ -133,9 +141,8 @@ struct Node {
     std::shared_ptr<const std::vector<Event>> events;
     long tick = 0;
     unsigned held = 0;
-    int waypoint = 0;
+    int waypoint = 0; // the hints passed
     Reading at;
-    int livesAtStart = 0;
     long score = 0;
     bool won = false;
     // Where a way not yet copied came from: the way before and its segment.
@@ -150,7 +157,62 @@ struct Search {
     int beam = 24;
     int gridColumn = 1; // the map column of the source grid's first column
     long maxTicks = 9000;
+    int legRounds = 80;        // rounds of segments a leg may take
+    double seconds = 0;        // the whole search's time, when it is limited
+    long budget = 40000000;    // ticks played by the whole search
+    std::chrono::steady_clock::time_point began;
+    // The map's open cells and, per leg, the cost of the way from every
+    // cell to the leg's goal (the last leg's goal is the exits).
+    wobroute::OpenMap open;
+    std::vector<std::vector<int32_t>> legCosts;
 };
+
+constexpr int CellUnits = 80;  // quarter pixels across a cell
+constexpr int CellUnitsY = 56; // quarter pixels down a cell
+
+// The cell of his body: his feet stand on the top of the cell below it.
+int ColumnOf(const Reading& r) { return r.x / CellUnits; }
+int RowOf(const Reading& r) { return (r.y - 1) / CellUnitsY - 1; }
+
+// The open cells of the stage as loaded: walls stop him, one-way planks,
+// slides and everything without faces let him through.
+wobroute::OpenMap OpenCellsOfStage()
+{
+    wobroute::OpenMap map;
+    map.width = LevelWidth;
+    map.height = LevelHeight;
+    map.cells.assign(static_cast<size_t>(map.width) * map.height, 0);
+    for (int y = 0; y < map.height; ++y)
+        for (int x = LevelFirstColumn; x < map.width; ++x) {
+            const uint8_t solid = GetSolid(x, y);
+            if (solid == 0 || solid == SolidTop || solid >= FirstFacelessClass)
+                map.cells[static_cast<size_t>(y) * map.width + x] = 1;
+        }
+    // Deadly cells, and the open cells over deadly ground, cost dear.
+    for (int y = 0; y < map.height; ++y)
+        for (int x = LevelFirstColumn; x < map.width; ++x) {
+            if (GetTag(x, y) != TagDeadly)
+                continue;
+            for (int yy : {y, y - 1})
+                if (yy >= 0 && map.cells[static_cast<size_t>(yy) * map.width + x] != 0)
+                    map.cells[static_cast<size_t>(yy) * map.width + x] = 2;
+        }
+    return map;
+}
+
+void PlanWayCosts(Search& s)
+{
+    s.open = OpenCellsOfStage();
+    s.legCosts.clear();
+    for (const wobroute::Waypoint& w : s.hints)
+        s.legCosts.push_back(wobroute::WayCostsTo(s.open, {{w.column + s.gridColumn, w.row}}));
+    std::vector<std::pair<int, int>> exits;
+    for (int y = 0; y < s.open.height; ++y)
+        for (int x = LevelFirstColumn; x < s.open.width; ++x)
+            if (GetTag(x, y) == TagExit || GetTag(x, y) == TagOpenExit)
+                exits.push_back({x, y});
+    s.legCosts.push_back(wobroute::WayCostsTo(s.open, exits));
+}
 
 uint16_t KeyOf(unsigned bit)
 {
@@ -183,25 +245,15 @@ bool Tick(const std::vector<Event>& events, size_t& next, long tick)
     return gForm->DXTimerTimer();
 }
 
-constexpr int CellUnits = 80; // quarter pixels across a cell
-constexpr int RowUnits = 56;  // quarter pixels down a cell
-
-// The row of the cell the duck's feet are in.
-int FeetRow(int y) { return (y - 1) / RowUnits; }
-
 long Score(const Search& s, const Node& n)
 {
     const Reading& r = n.at;
-    long score = 0;
-    score += static_cast<long>(n.waypoint) * 100000;
-    if (n.waypoint < static_cast<int>(s.hints.size())) {
-        const wobroute::Waypoint& w = s.hints[n.waypoint];
-        const long dx = std::labs(r.x - ((w.column + s.gridColumn) * CellUnits + CellUnits / 2));
-        const long dy = std::labs(r.y - (w.row + 1) * RowUnits);
-        score -= dx + 2 * dy;
-    } else {
-        score += r.x; // the exits lie ahead
-    }
+    long score = static_cast<long>(n.waypoint) * 1000000;
+    // The way still to go to this leg's goal, over the open cells (two
+    // units a cell across).
+    const int leg = std::min<int>(n.waypoint, static_cast<int>(s.legCosts.size()) - 1);
+    const int32_t cost = wobroute::WayCostAt(s.open, s.legCosts[leg], ColumnOf(r), RowOf(r));
+    score -= static_cast<long>(std::min<int32_t>(cost, 2000)) * 40;
     // Until the share is found the exit stays shut: finds count far more
     // than the way on.
     score += static_cast<long>(std::min(r.found, s.required)) * (r.found < s.required ? 1500 : 300);
@@ -211,20 +263,23 @@ long Score(const Search& s, const Node& n)
     // Of two ways to the same place, the quicker.
     score -= n.tick;
     if (n.won)
-        score += 10000000 - n.tick;
+        score += 100000000 - n.tick;
     return score;
 }
 
-void ReachWaypoints(const Search& s, Node& n)
+// Passes the next hint when he is near it and not flying past it (one at a
+// time: every hint is a leg of its own). A way in mid-air over a pit beside
+// the hint is no place to start the next leg from.
+void ReachWaypoint(const Search& s, Node& n)
 {
-    while (n.waypoint < static_cast<int>(s.hints.size())) {
-        const wobroute::Waypoint& w = s.hints[n.waypoint];
-        const int column = n.at.x / CellUnits - s.gridColumn, row = FeetRow(n.at.y);
-        const int reach = w.collect ? 1 : 2;
-        if (std::abs(column - w.column) > reach || std::abs(row - w.row) > reach + 1)
-            break;
+    if (n.waypoint >= static_cast<int>(s.hints.size()) || std::abs(n.at.vy) > 1)
+        return;
+    const wobroute::Waypoint& w = s.hints[n.waypoint];
+    const int column = ColumnOf(n.at) - s.gridColumn, row = RowOf(n.at);
+    const int reachX = w.forced ? 0 : w.collect ? 1 : 2;
+    const int reachY = w.forced ? 1 : w.collect ? 2 : 3;
+    if (std::abs(column - w.column) <= reachX && std::abs(row - w.row) <= reachY)
         ++n.waypoint;
-    }
 }
 
 // Plays a segment from the node's state; false when the run ended (the
@@ -267,7 +322,7 @@ bool Expand(const Search& s, const Node& from, const Segment& seg, Node& to, boo
         Press(VkSpace, false);
     }
     to.events = events;
-    ReachWaypoints(s, to);
+    ReachWaypoint(s, to);
     // Copying the game is the dear part: only the ways kept are copied.
     to.state.reset();
     if (keep) {
@@ -278,13 +333,44 @@ bool Expand(const Search& s, const Node& from, const Segment& seg, Node& to, boo
     return true;
 }
 
-std::optional<Node> FindRoute(Search& s, Node root, long& searched)
+bool Lost(const Search& s, const Node& from, const Node& n)
 {
+    return n.at.state != s.playingState || n.at.over || n.at.lives < from.at.lives || HeroModeIsDeath(n.at.mode) ||
+           n.tick >= s.maxTicks;
+}
+
+// The search stops after so many ticks played, whatever the machine's
+// speed, so that the same stage and hints give the same route; a limit in
+// seconds is for trying hints out.
+bool OutOfTime(const Search& s, long searched)
+{
+    return searched >= s.budget ||
+           (s.seconds > 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - s.began).count() > s.seconds);
+}
+
+bool Better(const Node& a, const Node& b)
+{
+    return a.score != b.score ? a.score > b.score : a.tick < b.tick;
+}
+
+// One leg: from its roots toward the leg's hint (or the exit), a beam of
+// ways, until a few of them arrive. Answers the arrivals (copied, best
+// first); a win anywhere on the way ends the search at once.
+std::vector<Node> SearchLeg(const Search& s, int leg, const std::vector<Node>& roots, int widen,
+                            std::optional<Node>& won, long& searched)
+{
+    // Not a static: the tool's own globals go back with every copy of the
+    // game's state.
     const std::vector<Segment> choices = SegmentChoices();
-    std::vector<Node> beam{root};
-    std::optional<Node> best;
-    while (!beam.empty()) {
-        std::map<std::tuple<int, int, int, int, int>, Node> children;
+    const int width = s.beam * widen;
+    const size_t wanted = static_cast<size_t>(4 * widen);
+    std::vector<Node> beam = roots;
+    std::map<std::tuple<int, int, int>, Node> arrivals;
+    int firstArrival = -1;
+    for (int round = 0; round < s.legRounds && !beam.empty() && !OutOfTime(s, searched); ++round) {
+        std::map<std::tuple<int, int, int, int>, Node> children;
+        std::vector<Node> arrived;
         for (size_t b = 0; b < beam.size(); ++b) {
             const Node& n = beam[b];
             for (size_t c = 0; c < choices.size(); ++c) {
@@ -295,52 +381,111 @@ std::optional<Node> FindRoute(Search& s, Node root, long& searched)
                 child.segment = static_cast<int>(c);
                 searched += child.tick - n.tick;
                 if (child.won) {
-                    if (!best || child.score > best->score)
-                        best = child;
+                    if (!won || Better(child, *won))
+                        won = child;
                     continue;
                 }
-                if (child.at.state != s.playingState || child.at.over || child.at.lives < n.at.lives ||
-                    HeroModeIsDeath(child.at.mode) || child.tick >= s.maxTicks)
+                if (Lost(s, n, child))
                     continue;
+                if (child.waypoint > leg) {
+                    arrived.push_back(child);
+                    continue;
+                }
                 // Ways that end in the same place with the same finds are one way.
-                const auto key = std::make_tuple(child.at.x / 40, child.at.y / 40, child.at.found, child.waypoint,
-                                                 child.at.mode);
+                const auto key = std::make_tuple(child.at.x / 40, child.at.y / 40, child.at.found, child.at.mode);
                 auto it = children.find(key);
-                if (it == children.end() || it->second.score < child.score ||
-                    (it->second.score == child.score && it->second.tick > child.tick))
+                if (it == children.end() || Better(child, it->second))
                     children[key] = child;
             }
         }
-        if (best)
-            return best;
+        if (won)
+            return {};
+        for (Node& a : arrived) {
+            const auto key = std::make_tuple(a.at.x / 40, a.at.y / 40, a.at.found);
+            auto it = arrivals.find(key);
+            if (it != arrivals.end() && !Better(a, it->second))
+                continue;
+            Expand(s, beam[a.parent], choices[a.segment], a, true);
+            arrivals[key] = a;
+        }
+        if (!arrivals.empty() && firstArrival < 0)
+            firstArrival = round;
+        // Enough arrivals, or a few rounds more for later (richer) ones.
+        if (arrivals.size() >= wanted || (firstArrival >= 0 && round >= firstArrival + 2))
+            break;
         std::vector<Node> next;
         for (auto& [key, n] : children)
             next.push_back(std::move(n));
-        std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
+        std::stable_sort(next.begin(), next.end(), Better);
         // A few ways per stretch of the stage at most: the best-scored spot
         // is often a pit beside the way on, and the ways that look worse
         // there are the ones that jump over it.
         std::vector<Node> kept;
         std::map<std::pair<int, int>, int> crowd;
         for (Node& n : next) {
-            if (static_cast<int>(kept.size()) >= s.beam)
+            if (static_cast<int>(kept.size()) >= width)
                 break;
-            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (RowUnits * 2)}];
-            if (here >= 3)
+            int& here = crowd[{n.at.x / (CellUnits * 3), n.at.y / (CellUnitsY * 2)}];
+            if (here >= 2 + widen)
                 continue;
             ++here;
             kept.push_back(std::move(n));
         }
-        next = std::move(kept);
-        for (Node& n : next)
+        for (Node& n : kept)
             Expand(s, beam[n.parent], choices[n.segment], n, true);
-        if (!next.empty()) {
-            const Node& lead = next.front();
-            std::fprintf(stderr, "routefind: tick %ld, x %d, y %d, found %d%%, waypoint %d/%zu, %zu ways\n",
-                         lead.tick, lead.at.x / CellUnits - s.gridColumn, FeetRow(lead.at.y), lead.at.found, lead.waypoint,
-                         s.hints.size(), children.size());
+        beam = std::move(kept);
+    }
+    if (arrivals.empty() && !beam.empty())
+        std::fprintf(stderr, "routefind: leg %d ends with %zu ways, the best at tick %ld, x %d, y %d, found %d%%\n",
+                     leg + 1, beam.size(), beam.front().tick, ColumnOf(beam.front().at) - s.gridColumn,
+                     RowOf(beam.front().at), beam.front().at.found);
+    std::vector<Node> out;
+    for (auto& [key, n] : arrivals)
+        out.push_back(std::move(n));
+    std::stable_sort(out.begin(), out.end(), Better);
+    if (out.size() > wanted)
+        out.resize(wanted);
+    return out;
+}
+
+std::optional<Node> FindRoute(Search& s, Node root, long& searched)
+{
+    const int legs = static_cast<int>(s.hints.size()) + 1;
+    wobroute::LegPlan plan(legs, 4, 8);
+    std::vector<std::vector<Node>> roots(legs + 1);
+    roots[0] = {root};
+    std::optional<Node> won;
+    while (!plan.Finished() && !plan.GaveUp() && !OutOfTime(s, searched)) {
+        const int leg = plan.Leg();
+        std::vector<Node> arrivals = SearchLeg(s, leg, roots[leg], plan.Widen(), won, searched);
+        if (won)
+            return won;
+        // A keys line: from where he arrived, the keys it gives.
+        if (leg < static_cast<int>(s.hints.size()) && s.hints[leg].forced) {
+            std::vector<Node> on;
+            for (const Node& a : arrivals) {
+                Node n;
+                if (!Expand(s, a, s.hints[leg].keys, n, true))
+                    continue;
+                searched += n.tick - a.tick;
+                if (n.won)
+                    return n;
+                if (!Lost(s, a, n))
+                    on.push_back(std::move(n));
+            }
+            arrivals = std::move(on);
         }
-        beam = std::move(next);
+        if (!arrivals.empty()) {
+            const Node& lead = arrivals.front();
+            std::fprintf(stderr, "routefind: leg %d/%d (line %d): %zu arrivals, first at tick %ld, x %d, y %d, found %d%%\n",
+                         leg + 1, legs, leg < legs - 1 ? s.hints[leg].line : 0, arrivals.size(), lead.tick,
+                         ColumnOf(lead.at) - s.gridColumn, RowOf(lead.at), lead.at.found);
+        } else {
+            std::fprintf(stderr, "routefind: leg %d/%d (line %d): no arrival at width %d\n", leg + 1, legs,
+                         leg < legs - 1 ? s.hints[leg].line : 0, plan.Widen());
+        }
+        roots[leg + 1] = std::move(arrivals);
+        plan.Searched(static_cast<int>(roots[leg + 1].size()));
     }
     return std::nullopt;
 }
@@ -360,7 +505,8 @@ int Usage()
 {
     std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
                "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
-               "                 --out FILE\n"
+               "                 [--leg-rounds N] [--budget TICKS] [--seconds S]\n"
+               "                 [--show-open] --out FILE\n"
                "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK\n"
                "                 [--hints FILE [--hints-stage STAGEFILE]] ... --out FILE\n",
                stderr);
@@ -372,6 +518,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string out, hintsFile, hintsStage, prefixFile;
+    bool showOpen = false;
     long prefixUntil = 0;
     Search search;
     std::vector<const char*> runnerArgs{argv[0], "--headless"};
@@ -387,6 +534,14 @@ int main(int argc, char** argv)
             search.beam = std::max(1, std::atoi(argv[++i]));
         else if (a == "--max-ticks" && hasValue)
             search.maxTicks = std::atol(argv[++i]);
+        else if (a == "--leg-rounds" && hasValue)
+            search.legRounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--show-open")
+            showOpen = true;
+        else if (a == "--budget" && hasValue)
+            search.budget = std::atol(argv[++i]);
+        else if (a == "--seconds" && hasValue)
+            search.seconds = std::atof(argv[++i]);
         else if (a == "--hints-stage" && hasValue)
             hintsStage = argv[++i];
         else if (a == "--prefix" && hasValue)
@@ -531,7 +686,24 @@ int main(int argc, char** argv)
     root.state->Take();
     root.score = Score(search, root);
 
+    PlanWayCosts(search);
+    if (showOpen) {
+        // The map as the search sees it, in the grid's columns: '#' a wall,
+        // '^' deadly, '.' open, with the hints' legs as letters.
+        for (int y = 0; y < search.open.height; ++y) {
+            std::string row;
+            for (int x = search.gridColumn; x < search.open.width; ++x) {
+                const uint8_t kind = search.open.At(x, y), solid = GetSolid(x, y);
+                row += kind == 2 ? '^' : kind == 1 ? '.' : solid == SolidWall ? '#' : "0123456789abcdef"[solid & 15];
+            }
+            for (size_t h = 0; h < search.hints.size(); ++h)
+                if (search.hints[h].row == y && search.hints[h].column < static_cast<int>(row.size()))
+                    row[search.hints[h].column] = static_cast<char>('A' + h % 26);
+            std::fprintf(stderr, "%3d %s\n", y, row.c_str());
+        }
+    }
     const auto began = std::chrono::steady_clock::now();
+    search.began = began;
     long searched = 0;
     std::optional<Node> route = FindRoute(search, root, searched);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
