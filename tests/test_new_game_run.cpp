@@ -15,7 +15,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -73,6 +75,22 @@ std::vector<std::pair<int, int>> Path(const std::vector<FlowStep>& steps)
         if (path.empty() || path.back() != std::make_pair(f.state, f.menu))
             path.push_back({f.state, f.menu});
     return path;
+}
+
+// FILE 1 with every main stage but the last finished, and an empty
+// high-score table, as the save files in `dir` keep them.
+void BookAllButTheLastStage(const fs::path& dir)
+{
+    fs::remove(dir / "PROGRESS.SAV");
+    fs::remove(dir / "HISCORES.SAV");
+    SetProgramDir(dir.string());
+    ResetSaveData();
+    LoadSaveFiles();
+    for (int stage = 0; stage < 17; ++stage)
+        WriteStageRecord(0, stage / 6, stage % 6, StageRecord{8, 1, 10, 2, 1500, 0, 16});
+    SaveSaveFiles();
+    ResetSaveData();
+    SetProgramDir(WOB_GAME_DIR);
 }
 
 std::string Script(const char* name) { return std::string(WOB_SOURCE_DIR) + "/tests/scripts/" + name; }
@@ -147,4 +165,67 @@ TEST(NewGameRun, FromStartUpIntoAStageAndOutThroughTheHighScores)
     ResetSaveData();
     SetProgramDir(WOB_GAME_DIR);
     fs::remove_all(dir);
+}
+
+// The end of the game as a player reaches it: FILE 1 has every stage but
+// the last booked, and main stage 17 is played on hard to the boss's fall
+// by its stored route. The slot completes: the congratulations page, then
+// the high-score table, where the game's score waits for a name; the slot
+// is marked complete and the name is kept after the window closes.
+TEST(NewGameRun, TheLastStageWonCompletesTheGame)
+{
+    const fs::path dir = GameFolderCopy("wob_game_end");
+    BookAllButTheLastStage(dir);
+
+    const fs::path route = fs::path(WOB_SOURCE_DIR) / "assets" / "stages" / "routes" / "main17.input";
+    const fs::path errFile = dir / "err.txt";
+    const auto play = [&](const fs::path& input, const fs::path& trace, long frames) {
+        return wobtest::RunGame("--headless --start main:17 --difficulty hard --date 2024-06-12 --frames " +
+                                    std::to_string(frames) + " --program-dir " + dir.string() + " --input " +
+                                    input.string() + " --trace " + trace.string(),
+                                errFile);
+    };
+    // First the route alone, to see when the congratulations page opens.
+    const fs::path firstTrace = dir / "route.jsonl";
+    const wobtest::GameRun first = play(route, firstTrace, 4000);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<FlowStep> steps = FlowSteps(wobtest::Slurp(firstTrace));
+    const auto completed = std::find_if(steps.begin(), steps.end(), [](const FlowStep& f) { return f.state == 11; });
+    ASSERT_NE(completed, steps.end()) << "the game-completed page never opened";
+
+    // Then the same with the page closed and a name typed on the table.
+    const long page = completed->tick;
+    fs::copy_file(route, dir / "end.input");
+    {
+        std::ofstream more(dir / "end.input", std::ios::app);
+        more << page + 80 << " down Return\n" << page + 81 << " up Return\n";
+        long t = page + 200;
+        for (const char c : std::string("WOB")) {
+            more << t << " down " << c << "\n" << t << " char " << c << "\n" << t + 2 << " up " << c << "\n";
+            t += 10;
+        }
+        more << t << " down Return\n" << t + 1 << " up Return\n";
+    }
+    BookAllButTheLastStage(dir); // the first run's close booked the last stage and its score
+    const fs::path endTrace = dir / "end.jsonl";
+    const wobtest::GameRun end = play(dir / "end.input", endTrace, page + 400);
+    ASSERT_EQ(end.exitCode, 0) << end.err;
+    std::vector<int> states;
+    for (const FlowStep& f : FlowSteps(wobtest::Slurp(endTrace)))
+        if (states.empty() || states.back() != f.state)
+            states.push_back(f.state);
+    const std::vector<int> expected = {6, 11, 13};
+    EXPECT_EQ(states, expected) << "the stage, the congratulations page, the high-score table";
+    EXPECT_NE(wobtest::Slurp(endTrace).find("\"name\":\"ending\""), std::string::npos) << "the ending music";
+
+    SetProgramDir(dir.string());
+    LoadSaveFiles();
+    EXPECT_EQ(ReadStageRecord(0, 2, 5).advance, 16) << "the last stage booked";
+    EXPECT_TRUE(SlotCompleted(0));
+    EXPECT_EQ(ReadHighScore(0).name, "WOB");
+    EXPECT_GT(ReadHighScore(0).score, 0) << "the game's score";
+    ResetSaveData();
+    SetProgramDir(WOB_GAME_DIR);
+    if (!HasFailure())
+        fs::remove_all(dir);
 }
