@@ -423,6 +423,28 @@ TEST_F(BackdropScriptTest, SmoothingAveragesOnlyItsOwnColours)
     EXPECT_EQ(ReadBackdropPixel(255, 255), 30) << "the background round the board is not part of the average";
 }
 
+TEST_F(BackdropScriptTest, SmoothingLooksRoundTheWrappedCornerInEveryByteMode)
+{
+    // A pixel of 250 stamped in the picture's last corner, on a background
+    // of 0, and the pixel at the first corner softened over 0..255: its
+    // look round wraps to the corner's pixel, which band mode keeps apart
+    // from the picture.
+    const uint8_t corner[] = {250};
+    for (const int mode : {BackdropBands, BackdropPicture}) {
+        SCOPED_TRACE(mode);
+        pictures[3] = {corner, sizeof corner};
+        Script s = Head(mode, 9, 0);
+        Empty(s, 2);
+        s.Byte(1).Bytes({255, 255, 1, 1}).Ref(3).Byte(0);
+        Empty(s, 2);
+        s.Byte(1).Word(1).Bytes({0, 0, 1, 1, 0, 255});
+        Empty(s, 3);
+        Paint(s);
+        EXPECT_EQ(ReadBackdropPixel(255, 255), 250);
+        EXPECT_EQ(ReadBackdropPixel(0, 0), 10) << "(250 + 24 x 0) / 25, rounded";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Bad scripts
 

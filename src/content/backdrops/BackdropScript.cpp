@@ -501,14 +501,27 @@ void Smooth(int count, int column, int row, int columnRange, int rowRange, int l
         if (centre < low || centre > high)
             continue;
         int sum = 0, n = 0;
-        for (int y = R - 2; y <= R + 2; ++y)
-            for (int x = C - 2; x <= C + 2; ++x) {
-                const int p = ReadPixel(y, x);
-                if (p >= low && p <= high) {
-                    sum += p;
-                    ++n;
-                }
+        const auto take = [&](int p) {
+            if (p >= low && p <= high) {
+                sum += p;
+                ++n;
             }
+        };
+        // The look round reads 25 pixels for every one it softens: in a
+        // picture of whole bytes (and away from the bands' one extra pixel)
+        // they are read straight from their rows.
+        const bool wholeBytes = Backdrop.mode != BackdropNibbles && Backdrop.mode != BackdropNibblesB &&
+                                !(Backdrop.mode == BackdropBands && Wrap256(R + 3) < 5 && Wrap256(C + 3) < 5);
+        for (int y = R - 2; y <= R + 2; ++y) {
+            if (wholeBytes) {
+                const uint8_t* line = &BackdropImage[Wrap256(y) * BackdropSize];
+                for (int x = C - 2; x <= C + 2; ++x)
+                    take(line[Wrap256(x)]);
+            } else {
+                for (int x = C - 2; x <= C + 2; ++x)
+                    take(ReadPixel(y, x));
+            }
+        }
         WritePixel(R, C, (sum + n / 2) / n);
     }
 }
