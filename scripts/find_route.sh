@@ -5,7 +5,9 @@
 #
 #     scripts/find_route.sh STAGE [BUILD] [routefind options...]
 #
-# STAGE is a set and number run together: training0, main0, main12, ...
+# STAGE is a set and number run together: training0, main0, main12, ...;
+# STAGE-secret (main4-secret) finds the way out through the stage's secret
+# exit, steered by assets/stages/STAGE-secret.route-hints.
 set -eu
 [ $# -ge 1 ] || { echo "usage: $0 STAGE [BUILD] [routefind options...]" >&2; exit 2; }
 stage=$1
@@ -16,13 +18,19 @@ if [ $# -ge 1 ] && [ "${1#--}" = "$1" ]; then
     shift
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-set_name=$(echo "$stage" | sed 's/[0-9]*$//')
-number=$(echo "$stage" | sed 's/^[a-z]*//')
+secret=""
+base=$stage
+case $stage in *-secret) secret="--secret-exit"; base=${stage%-secret} ;; esac
+set_name=$(echo "$base" | sed 's/[0-9]*$//')
+number=$(echo "$base" | sed 's/^[a-z]*//')
 [ -n "$set_name" ] && [ -n "$number" ] || { echo "$0: '$stage' is no stage (training0, main3, ...)" >&2; exit 2; }
 hints=$root/assets/stages/$stage.route-hints
 mkdir -p "$root/assets/stages/routes"
 if [ -f "$hints" ]; then
-    set -- --hints "$hints" "$@"
+    set -- --hints "$hints" --hints-stage "$root/assets/stages/$base.stage" "$@"
+fi
+if [ -n "$secret" ]; then
+    set -- "$secret" "$@"
 fi
 exec "$build/tools/routefind" --program-dir "$build/game" --start "$set_name:$number" --difficulty hard \
     --out "$root/assets/stages/routes/$stage.input" "$@"

@@ -2,8 +2,9 @@
 // after its stage: training0, main0, ...) played through the real program
 // on hard: the duck leaves the stage through an exit with at least the hard
 // share found and the next stage booked, never losing his last life; a
-// route marked as a boss stage's ends by the boss's fall. A new route file
-// is picked up by the next build of the tests.
+// route marked as a boss stage's ends by the boss's fall. A stage with a
+// secret exit has a second route to it (main4-secret, ...), which must skip
+// a stage. A new route file is picked up by the next build of the tests.
 #include "GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ struct Route {
     std::string start;  // SET:N
     long length = 0;    // ticks, from the header
     bool boss = false;  // the header says the stage ends by the boss's fall
+    bool secret = false; // the way out through the stage's secret exit
 };
+
+void PrintTo(const Route& r, std::ostream* os) { *os << r.name; }
 
 std::vector<Route> StoredRoutes()
 {
@@ -48,8 +52,10 @@ std::vector<Route> StoredRoutes()
         r.file = e.path();
         r.name = e.path().stem().string();
         const size_t digits = r.name.find_first_of("0123456789");
-        if (digits != std::string::npos)
-            r.start = r.name.substr(0, digits) + ":" + r.name.substr(digits);
+        const size_t after = r.name.find_first_not_of("0123456789", digits);
+        r.secret = digits != std::string::npos && r.name.substr(after == std::string::npos ? r.name.size() : after) == "-secret";
+        if (digits != std::string::npos && (after == std::string::npos || r.secret))
+            r.start = r.name.substr(0, digits) + ":" + r.name.substr(digits, after - digits);
         std::ifstream f(r.file);
         std::string line;
         while (std::getline(f, line) && !line.empty() && line[0] == '#') {
@@ -119,6 +125,10 @@ TEST_P(StoredRoute, FinishesTheStageOnHard)
     const int stage = ticks.front().stage;
     const auto advanced = std::find_if(ticks.begin(), ticks.end(), [&](const Tick& t) { return t.stage > stage; });
     ASSERT_NE(advanced, ticks.end()) << "the stage was never won";
+    if (r.secret)
+        EXPECT_EQ(advanced->stage, stage + 2) << "the secret exit skips a stage";
+    else
+        EXPECT_EQ(advanced->stage, stage + 1) << "the stage's own exit leads to the next";
     // The last tick of the stage itself: how he left it, with what found.
     const auto out = std::find_if(ticks.begin(), advanced, [](const Tick& t) {
         return t.mode == ModeLeaving || t.mode == ModeExitTouched || t.mode == ModeWalkingOut;
@@ -134,7 +144,11 @@ TEST_P(StoredRoute, FinishesTheStageOnHard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StoredRoute, ::testing::ValuesIn(StoredRoutes()),
-                         [](const ::testing::TestParamInfo<Route>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             std::string name = info.param.name; // a test's name has no '-'
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 // The suite may be empty in a tree that has no routes yet.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredRoute);
 

@@ -40,6 +40,7 @@
 #include "routefind/PlaySnapshot.h"
 #include "play/PlayTrace.h"
 #include "play/codes/CellTags.h"
+#include "play/hero/Hero.h"
 #include "play/levels/LevelMap.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
@@ -114,6 +115,7 @@ struct Event {
 // What the search reads of the game after a segment.
 struct Reading {
     int x = 0, y = 0, vy = 0, mode = 0, found = 0, lives = 0;
+    int advance = 0; // the stages the exit he touched advances
     bool leaving = false, over = false;
     int state = 0;
 };
@@ -131,6 +133,7 @@ Reading Read()
     r.leaving = p.leaving;
     r.over = p.levelOver;
     r.lives = GetCounter(2);
+    r.advance = Hero.modeValues[0];
     r.state = Flow.GameState;
     return r;
 }
@@ -152,6 +155,8 @@ struct Node {
 struct Search {
     std::vector<wobroute::Waypoint> hints;
     int required = 0;
+    // Only the secret exits (those that skip a stage) end the search.
+    bool secretExit = false;
     int startLives = 0;
     int playingState = 0;
     int beam = 24;
@@ -209,7 +214,8 @@ void PlanWayCosts(Search& s)
     std::vector<std::pair<int, int>> exits;
     for (int y = 0; y < s.open.height; ++y)
         for (int x = LevelFirstColumn; x < s.open.width; ++x)
-            if (GetTag(x, y) == TagExit || GetTag(x, y) == TagOpenExit)
+            if ((GetTag(x, y) == TagExit || GetTag(x, y) == TagOpenExit) &&
+                (!s.secretExit || (y > 0 && GetTag(x, y - 1) == 2)))
                 exits.push_back({x, y});
     s.legCosts.push_back(wobroute::WayCostsTo(s.open, exits));
 }
@@ -310,7 +316,7 @@ bool Expand(const Search& s, const Node& from, const Segment& seg, Node& to, boo
         if (to.at.state != s.playingState || to.at.over)
             break;
         if (to.at.mode == ModeExitTouched || to.at.mode == ModeWalkingOut || to.at.mode == ModeLeaving) {
-            to.won = to.at.found >= s.required && to.at.lives > 0;
+            to.won = to.at.found >= s.required && to.at.lives > 0 && (!s.secretExit || to.at.advance == 2);
             break;
         }
         if (to.at.lives < from.at.lives || HeroModeIsDeath(to.at.mode))
@@ -506,7 +512,7 @@ int Usage()
     std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
                "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
                "                 [--leg-rounds N] [--budget TICKS] [--seconds S]\n"
-               "                 [--show-open] --out FILE\n"
+               "                 [--secret-exit] [--show-open] --out FILE\n"
                "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK\n"
                "                 [--hints FILE [--hints-stage STAGEFILE]] ... --out FILE\n",
                stderr);
@@ -536,6 +542,8 @@ int main(int argc, char** argv)
             search.maxTicks = std::atol(argv[++i]);
         else if (a == "--leg-rounds" && hasValue)
             search.legRounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--secret-exit")
+            search.secretExit = true;
         else if (a == "--show-open")
             showOpen = true;
         else if (a == "--budget" && hasValue)
@@ -724,6 +732,8 @@ int main(int argc, char** argv)
     f << "# length: " << route->tick << " ticks\n";
     if (boss)
         f << "# the stage ends by the boss's fall\n";
+    if (search.secretExit)
+        f << "# through the secret exit\n";
     if (!prefixFile.empty()) {
         // The prefix's own lines up to its last tick used, with the notes
         // that stand before them.
