@@ -1,10 +1,16 @@
 // Every stored route (assets/stages/routes/*.input, one per stage, named
 // after its stage: training0, main0, ...) played through the real program
 // on hard: the duck leaves the stage through an exit with at least the hard
-// share found and the next stage booked, never losing his last life; a
-// route marked as a boss stage's ends by the boss's fall. A stage with a
-// secret exit has a second route to it (main4-secret, ...), which must skip
-// a stage. A new route file is picked up by the next build of the tests.
+// share found and the stage counter moved on by one stage, never losing his
+// last life; a route marked as a boss stage's ends by the boss's fall. A
+// stage with a secret exit has a second route to it (main4-secret, ...),
+// which must skip a stage. A new route file is picked up by the next build
+// of the tests.
+//
+// The share is read from the trace at the exit, never from what the game
+// books: a training stage books nothing and moves on whatever was found (the
+// counter goes from 0 to 1, or from 1 to 2 before the high scores), so the
+// counter alone says only that the stage was left through an exit.
 #include "GameProcess.h"
 
 #include <gtest/gtest.h>
