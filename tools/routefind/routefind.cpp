@@ -510,7 +510,8 @@ std::string KeyName(const KeyNames& names, uint16_t key)
 int Usage()
 {
     std::fputs("usage: routefind [--program-dir DIR] (--start SET:N | --stage FILE [--as SET:N])\n"
-               "                 [--difficulty easy|normal|hard] [--hints FILE] [--beam N] [--max-ticks N]\n"
+               "                 [--difficulty easy|normal|hard] [--hints FILE [--hints-stage STAGEFILE]]\n"
+               "                 [--beam N] [--max-ticks N]\n"
                "                 [--leg-rounds N] [--budget TICKS] [--seconds S]\n"
                "                 [--secret-exit] [--show-open] --out FILE\n"
                "       routefind [--program-dir DIR] --prefix SCRIPT --prefix-until TICK\n"
