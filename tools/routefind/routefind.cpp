@@ -174,6 +174,9 @@ struct Search {
 
 constexpr int CellUnits = 80;  // quarter pixels across a cell
 constexpr int CellUnitsY = 56; // quarter pixels down a cell
+// The stages an exit advances stand on the cell above it: a secret exit
+// skips one.
+constexpr int SecretExitAdvance = 2;
 
 // The cell of his body: his feet stand on the top of the cell below it.
 int ColumnOf(const Reading& r) { return r.x / CellUnits; }
@@ -215,7 +218,7 @@ void PlanWayCosts(Search& s)
     for (int y = 0; y < s.open.height; ++y)
         for (int x = LevelFirstColumn; x < s.open.width; ++x)
             if ((GetTag(x, y) == TagExit || GetTag(x, y) == TagOpenExit) &&
-                (!s.secretExit || (y > 0 && GetTag(x, y - 1) == 2)))
+                (!s.secretExit || (y > 0 && ModifierOf(GetTag(x, y - 1)) == SecretExitAdvance)))
                 exits.push_back({x, y});
     s.legCosts.push_back(wobroute::WayCostsTo(s.open, exits));
 }
@@ -316,7 +319,7 @@ bool Expand(const Search& s, const Node& from, const Segment& seg, Node& to, boo
         if (to.at.state != s.playingState || to.at.over)
             break;
         if (to.at.mode == ModeExitTouched || to.at.mode == ModeWalkingOut || to.at.mode == ModeLeaving) {
-            to.won = to.at.found >= s.required && to.at.lives > 0 && (!s.secretExit || to.at.advance == 2);
+            to.won = to.at.found >= s.required && to.at.lives > 0 && (!s.secretExit || to.at.advance == SecretExitAdvance);
             break;
         }
         if (to.at.lives < from.at.lives || HeroModeIsDeath(to.at.mode))
